@@ -1,0 +1,573 @@
+// Orbit element editor: filling and reading, the recomputation of the coupled
+// fields, and the Edit Time, GEO, State Vec. and Adjust actions with outside
+// references (erfa, skyfield, python3-sgp4).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <cmath>
+
+#include "astro/astrolib.h"
+#include "dialogs/stepoch.h"
+#include "dialogs/stadjdialog.h"
+#include "dialogs/stdeltadialog.h"
+#include "dialogs/steditorbdialog.h"
+#include "dialogs/stlaunchdialog.h"
+#include "dialogs/ststatedialog.h"
+#include "engine/sgp4slot.h"
+#include "support/dialogrefusal.h"
+#include "support/orbitslots.h"
+
+namespace {
+
+QString Text(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name)->text(); }
+void Type(QDialog& d, const char* name, const QString& t) {
+  d.findChild<QLineEdit*>(name)->setText(t);
+}
+double Num(QDialog& d, const char* name) {
+  double v = 0;
+  readNum(d.findChild<QLineEdit*>(name), v);
+  return v;
+}
+QCheckBox* Box(QDialog& d, const char* name) { return d.findChild<QCheckBox*>(name); }
+
+// The editor filled from slot i, as the view fills it.
+void Fill(StEditOrbDialog& dlg, int i, int lcflg = 0) {
+  const WinpData* d = indata;
+  dlg.setParam1(QString::fromLatin1(d->satname[i]), d->norad[i], d->sgpflg[i], d->paflg,
+                d->epoch[i], lcflg);
+  dlg.setParam2(d->a[i], d->ra[i], d->aper[i], d->inc[i], d->ecc[i], d->m0[i], d->mnmot[i],
+                d->adot[i], d->ndot[i], d->n6dot[i], d->bstar[i]);
+  dlg.setParam3(QString::fromLatin1(d->dsn[i]), d->nmflg[i] != 0);
+}
+
+struct Elements {
+  double a, ra, aper, inc, ecc, m0, n0, adot, ndot, n6dot, bstar;
+};
+Elements Get(StEditOrbDialog& dlg) {
+  Elements e;
+  dlg.getParam2(e.a, e.ra, e.aper, e.inc, e.ecc, e.m0, e.n0, e.adot, e.ndot, e.n6dot, e.bstar);
+  return e;
+}
+
+double AngDiff(double a, double b) {
+  const double d = std::fmod(std::fabs(a - b), 360.0);
+  return std::min(d, 360.0 - d);
+}
+
+// A Kepler slot 0 with the given elements; epoch 2009 January 6, 12:36 UT.
+void KeplerSlot(double a, double e, double i, double n0 = 0.0) {
+  OrbitRecord();
+  WinpData* d = indata;
+  d->satnr = 1;
+  d->epoch[0] = 54837.525;
+  d->a[0] = a;
+  d->ecc[0] = e;
+  d->inc[0] = i;
+  d->ra[0] = 54.435;
+  d->aper[0] = 165.8125;
+  d->m0[0] = 336.827;
+  d->mnmot[0] = n0 != 0.0 ? n0 : (e < 1.0 ? getn0(a, e, i) : (1.0 - e) * a);
+}
+
+}  // namespace
+
+class StEditOrbDialogTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void filledFields();
+  void untouchedGivesBackTheValues();
+  void recomputation_data();
+  void recomputation();
+  void meanMotionBentIntoRange_data();
+  void meanMotionBentIntoRange();
+  void newAcceptsWithTheFlag();
+  void refusedInput_data();
+  void refusedInput();
+  void geo_data();
+  void geo();
+  void editTime_data();
+  void editTime();
+  void stateVectorUntouched();
+  void stateVectorTyped_data();
+  void stateVectorTyped();
+  void stateVectorHyperbola();
+  void stateVectorSgp4Fit_data();
+  void stateVectorSgp4Fit();
+  void adjustStoresAtOnce();
+  void captionsFit();
+};
+
+void StEditOrbDialogTest::initTestCase() { QApplication::setFont(QFont("helvetica", 10)); }
+
+void StEditOrbDialogTest::filledFields() {
+  StEditOrbDialog dlg;
+  dlg.setParam1("X", 1, 1, 0, 51544.5, 0);
+  dlg.setParam2(-14000.0, 10.0, 20.0, 30.0, 1.2, 0.0, 2800.0, 0.0, 0.0, 0.0, 0.0);
+  dlg.setParam3("2000-001A", false);
+  QCOMPARE(Text(dlg, "yearEdit"), QString("2000"));
+  QCOMPARE(Text(dlg, "dayEdit"), QString("  1.5000000000"));
+  QCOMPARE(Text(dlg, "eccEdit"), QString("  1.2000000"));
+  QCOMPARE(Text(dlg, "n0Edit"), QString("   2800.0000"));
+  QCOMPARE(Text(dlg, "periEdit"), QString("0.0"));
+  QCOMPARE(Text(dlg, "apoEdit"), QString("0.0"));
+  QVERIFY(!Box(dlg, "spg4Box")->isChecked());
+  QVERIFY(!Box(dlg, "perapBox")->isChecked());
+  for (const char* f : {"ndotEdit", "adotEdit", "n2dotEdit", "bstarEdit"})
+    QVERIFY2(!dlg.findChild<QLineEdit*>(f)->isEnabled(), f);
+  // A launch locks the epoch and the angles the launch sets.
+  StEditOrbDialog launch;
+  launch.setParam1("X", 1, 0, 0, 51544.5, 1);
+  for (const char* f : {"yearEdit", "dayEdit", "raEdit", "aperEdit", "m0Edit"})
+    QVERIFY2(!launch.findChild<QLineEdit*>(f)->isEnabled(), f);
+  QVERIFY(launch.findChild<QLineEdit*>("incEdit")->isEnabled());
+}
+
+// OK on an untouched form: every value and the epoch exactly as given, also
+// in perigee/apogee mode and for an SGP4 set.
+void StEditOrbDialogTest::untouchedGivesBackTheValues() {
+  for (int paflg : {0, 1}) {
+    OrbitRecord();
+    QVERIFY(LoadSat("ISS", 0));
+    indata->paflg = paflg;
+    const WinpData* d = indata;
+    StEditOrbDialog dlg;
+    Fill(dlg, 0);
+    QCOMPARE(refusalOf(dlg), QString());
+    QString name;
+    int norad, aflg, pa, year;
+    double day;
+    dlg.getParam1(name, norad, aflg, pa, year, day);
+    QCOMPARE(EpochMjd(year, day), d->epoch[0]);
+    QCOMPARE(pa, paflg);
+    QCOMPARE(aflg, 1);
+    const Elements e = Get(dlg);
+    QCOMPARE(e.a, d->a[0]);
+    QCOMPARE(e.ra, d->ra[0]);
+    QCOMPARE(e.aper, d->aper[0]);
+    QCOMPARE(e.inc, d->inc[0]);
+    QCOMPARE(e.ecc, d->ecc[0]);
+    QCOMPARE(e.m0, d->m0[0]);
+    QCOMPARE(e.n0, d->mnmot[0]);
+    QCOMPARE(e.ndot, d->ndot[0]);
+    QCOMPARE(e.adot, d->adot[0]);
+    QCOMPARE(e.bstar, d->bstar[0]);
+  }
+}
+
+// The coupled fields after typing and Refresh. The expected numbers come
+// from the plain formulas: a = (hp + ha) / 2 + 6378.14, e = (ha - hp) / 2a,
+// a = q / (1 - e); the GEO semi-major axis 42166.2589 km of n = 1.00270065.
+void StEditOrbDialogTest::recomputation_data() {
+  QTest::addColumn<double>("a0");
+  QTest::addColumn<double>("e0");
+  QTest::addColumn<bool>("perap");
+  QTest::addColumn<QStringList>("typed");  // field, text, field, text, ...
+  QTest::addColumn<QStringList>("expect");  // field, text, ...
+  QTest::newRow("perigee 400 apogee 800")
+      << 7000.0 << 0.001 << true << QStringList{"periEdit", "400", "apoEdit", "800"}
+      << QStringList{"aEdit", "   6978.1400", "eccEdit", "0.0286609"};
+  QTest::newRow("heights swapped")
+      << 7000.0 << 0.001 << true << QStringList{"periEdit", "800", "apoEdit", "400"}
+      << QStringList{"aEdit", "   6978.1400", "eccEdit", "0.0286609"};
+  QTest::newRow("e 1.5, q 7000")
+      << 7000.0 << 0.001 << false << QStringList{"eccEdit", "1.5", "n0Edit", "7000"}
+      << QStringList{"aEdit", " -14000.0000", "periEdit", "      0.0000", "apoEdit",
+                     "      0.0000"};
+  QTest::newRow("e exactly 1")
+      << 7000.0 << 0.001 << false << QStringList{"eccEdit", "1", "n0Edit", "7000"}
+      << QStringList{"aEdit", "      0.0000", "n0Edit", "   7000.0000"};
+  QTest::newRow("mean motion of GEO")
+      << 7000.0 << 0.0 << false
+      << QStringList{"incEdit", "0.001", "n0Edit", "1.00270065"}
+      << QStringList{"aEdit", "  42166.2589", "periEdit", "  35788.1189"};
+  QTest::newRow("semi-major axis of GEO")
+      << 7000.0 << 0.0 << false << QStringList{"incEdit", "0.001", "aEdit", "42166.2589"}
+      << QStringList{"n0Edit", "  1.00270065"};
+  // A mean motion typed before a new inclination is the one used.
+  QTest::newRow("mean motion, then inclination")
+      << 7000.0 << 0.001 << false << QStringList{"n0Edit", "15", "incEdit", "60"}
+      << QStringList{"n0Edit", " 15.00000000"};
+  // A negative a filled in for a closed orbit: a comes from the mean motion.
+  QTest::newRow("negative a derives a from n")
+      << -5.0 << 0.001 << false << QStringList() << QStringList();
+  QTest::newRow("adot 0 gives ndot 0")
+      << 7000.0 << 0.001 << false << QStringList{"ndotEdit", "0.001", "adotEdit", "0"}
+      << QStringList{"ndotEdit", "  0.00000000", "adotEdit", "   0.0000"};
+}
+
+void StEditOrbDialogTest::recomputation() {
+  QFETCH(double, a0);
+  QFETCH(double, e0);
+  QFETCH(bool, perap);
+  QFETCH(QStringList, typed);
+  QFETCH(QStringList, expect);
+  KeplerSlot(a0, e0, 51.6, a0 < 0.0 ? 15.0 : 0.0);
+  indata->paflg = perap;
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  for (int k = 0; k + 1 < typed.size(); k += 2) Type(dlg, qPrintable(typed[k]), typed[k + 1]);
+  dlg.findChild<QPushButton*>("refreshButton")->click();
+  if (QString(QTest::currentDataTag()) == "negative a derives a from n") {
+    QCOMPARE(Num(dlg, "aEdit"), getsax(0, 15.0, e0, 51.6));
+    return;
+  }
+  for (int k = 0; k + 1 < expect.size(); k += 2)
+    QCOMPARE(Text(dlg, qPrintable(expect[k])), expect[k + 1]);
+  if (QString(QTest::currentDataTag()) == "mean motion, then inclination")
+    QCOMPARE(Num(dlg, "aEdit"), getsax(0, 15.0, e0, 60.0));
+}
+
+// The mean motion returned stays within 0.001..100 rev/day, and the
+// semi-major axis returned is the one of that mean motion.
+void StEditOrbDialogTest::meanMotionBentIntoRange_data() {
+  QTest::addColumn<QString>("n0");
+  QTest::addColumn<double>("back");
+  QTest::newRow("150 rev/day") << "150" << 100.0;
+  QTest::newRow("plain") << "14.5" << 14.5;
+  QTest::newRow("slow") << "0.0002" << 0.001;
+}
+
+void StEditOrbDialogTest::meanMotionBentIntoRange() {
+  QFETCH(QString, n0);
+  QFETCH(double, back);
+  KeplerSlot(7000.0, 0.01, 51.6);
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  Type(dlg, "n0Edit", n0);
+  const Elements e = Get(dlg);
+  QCOMPARE(e.n0, back);
+  // (getn0 inverts getsax to first order in J2: a per mille for the lowest orbits)
+  QVERIFY(std::fabs(getn0(e.a, e.ecc, e.inc) - e.n0) < 1e-2 * e.n0);
+}
+
+void StEditOrbDialogTest::newAcceptsWithTheFlag() {
+  KeplerSlot(7000.0, 0.01, 51.6);
+  ScriptedPrompter p;
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  dlg.findChild<QPushButton*>("nwsButton")->click();
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QString dsn;
+  bool nm, nws;
+  dlg.getParam3(dsn, nm, nws);
+  QVERIFY(nws);
+  // Refused by a check: the dialog stays open and New is forgotten.
+  StEditOrbDialog bad;
+  Fill(bad, 0);
+  Type(bad, "incEdit", "nan");
+  bad.setResult(QDialog::Rejected);
+  bad.findChild<QPushButton*>("nwsButton")->click();
+  QCOMPARE(bad.result(), int(QDialog::Rejected));
+  bad.getParam3(dsn, nm, nws);
+  QVERIFY(!nws);
+}
+
+void StEditOrbDialogTest::refusedInput_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("year with a fraction") << "yearEdit" << "2024.5";
+  QTest::newRow("inclination nan") << "incEdit" << "nan";
+  QTest::newRow("inclination 200") << "incEdit" << "200";
+  QTest::newRow("eccentricity negative") << "eccEdit" << "-0.1";
+  QTest::newRow("mean motion inf") << "n0Edit" << "inf";
+  QTest::newRow("node 1e999") << "raEdit" << "1e999";
+  QTest::newRow("NORAD number 1.5") << "noradEdit" << "1.5";
+}
+
+void StEditOrbDialogTest::refusedInput() {
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  KeplerSlot(7000.0, 0.01, 51.6);
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  Type(dlg, qPrintable(field), text);
+  QVERIFY(!refusalOf(dlg).isEmpty());
+}
+
+void StEditOrbDialogTest::geo_data() {
+  QTest::addColumn<double>("lon");
+  QTest::newRow("-180") << -180.0;
+  QTest::newRow("0") << 0.0;
+  QTest::newRow("123.45") << 123.45;
+  QTest::newRow("359") << 359.0;
+}
+
+// Node = Greenwich mean sidereal time of the epoch (erfa.gmst82) + longitude.
+void StEditOrbDialogTest::geo() {
+  QFETCH(double, lon);
+  const auto gmst = OrbitRefs("gmst", "54837.5256720000");
+  QCOMPARE(gmst.size(), 1);
+  KeplerSlot(7000.0, 0.01, 51.6);
+  indata->epoch[0] = 54837.525672;
+  indata->sgpflg[0] = 1;
+  indata->paflg = 1;
+  ScriptedPrompter p;
+  p.answer(lon);
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  dlg.findChild<QPushButton*>("geoButton")->click();
+  QVERIFY(AngDiff(Num(dlg, "raEdit"), gmst[0][1].toDouble() + lon) < 1e-4);
+  QCOMPARE(Text(dlg, "incEdit"), QString("   0.0010"));
+  QCOMPARE(Text(dlg, "eccEdit"), QString("0.0000000"));
+  QCOMPARE(Text(dlg, "n0Edit"), QString("  1.00270065"));
+  QCOMPARE(Text(dlg, "aEdit"), QString("  42166.2589"));
+  QCOMPARE(Text(dlg, "periEdit"), QString("  35788.1189"));
+  QCOMPARE(Text(dlg, "apoEdit"), QString("  35788.1189"));
+  for (const char* b : {"spg4Box", "perapBox", "numBox"}) QVERIFY2(!Box(dlg, b)->isChecked(), b);
+  // Cancelled: no field changes.
+  const QString ra = Text(dlg, "raEdit");
+  p.answer(QVariant());
+  Type(dlg, "raEdit", "1.0000");
+  dlg.findChild<QPushButton*>("geoButton")->click();
+  QCOMPARE(Text(dlg, "raEdit"), QString("1.0000"));
+  Q_UNUSED(ra);
+}
+
+// Edit Time: the date dialog opens on the epoch to the whole second (a
+// fraction within 1 ms going up, with every carry); the date returned less
+// its zone is the new epoch (erfa.cal2jd); OK unchanged keeps the epoch.
+void StEditOrbDialogTest::editTime_data() {
+  QTest::addColumn<double>("epoch");
+  QTest::addColumn<QString>("shown");  // day hour minute second in the date dialog
+  QTest::addColumn<QStringList>("typed");
+  QTest::addColumn<int>("calRow");  // erfa row of the result, -1: the epoch unchanged
+  const double e6 = 54837.0;  // 2009 January 6, 0h UT
+  QTest::newRow("12:34:59.9995") << e6 + (12 * 3600 + 34 * 60 + 59.9995) / 86400.0
+                                 << "6 12 35 0" << QStringList() << -1;
+  QTest::newRow("12:59:59.9995") << e6 + (12 * 3600 + 59 * 60 + 59.9995) / 86400.0
+                                 << "6 13 0 0" << QStringList() << -1;
+  QTest::newRow("23:59:59.9995") << e6 + (23 * 3600 + 59 * 60 + 59.9995) / 86400.0
+                                 << "7 0 0 0" << QStringList() << -1;
+  QTest::newRow("zone 2, 10:00") << e6 + 0.3 << "6 7 12 0"
+                                 << QStringList{"hourEdit", "10", "minEdit", "0", "tzoneEdit", "2"}
+                                 << 0;
+  QTest::newRow("23:59:59") << e6 + 0.3 << "6 7 12 0"
+                            << QStringList{"hourEdit", "23", "minEdit", "59", "secEdit", "59"}
+                            << 1;
+}
+
+void StEditOrbDialogTest::editTime() {
+  QFETCH(double, epoch);
+  QFETCH(QString, shown);
+  QFETCH(QStringList, typed);
+  QFETCH(int, calRow);
+  KeplerSlot(7000.0, 0.01, 51.6);
+  indata->epoch[0] = epoch;
+  ScriptedPrompter p;
+  QString opened;
+  p.onExec([&](QDialog& d) {
+    opened = QStringList{Text(d, "dayEdit"), Text(d, "hourEdit"), Text(d, "minEdit"),
+                         Text(d, "secEdit")}
+                 .join(' ');
+    for (int k = 0; k + 1 < typed.size(); k += 2) Type(d, qPrintable(typed[k]), typed[k + 1]);
+    d.accept();
+    return d.result();
+  });
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  dlg.findChild<QPushButton*>("timeButton")->click();
+  QCOMPARE(opened, shown);
+  QString name;
+  int norad, aflg, pa, year;
+  double day;
+  dlg.getParam1(name, norad, aflg, pa, year, day);
+  if (calRow < 0) {
+    QCOMPARE(EpochMjd(year, day), epoch);
+  } else {
+    const auto cal = OrbitRefs("cal");
+    QVERIFY(std::fabs(EpochMjd(year, day) - cal[calRow][6].toDouble()) < 1e-9);
+  }
+}
+
+// State Vec. and OK in an untouched state dialog: the same orbit, the same
+// fields. The vector handed over is skyfield's for the editor's elements.
+void StEditOrbDialogTest::stateVectorUntouched() {
+  const auto kep = OrbitRefs("kep");
+  QVERIFY(kep.size() >= 1);
+  const QStringList& k = kep[0];
+  KeplerSlot(k[0].toDouble(), k[1].toDouble(), k[2].toDouble());
+  indata->ra[0] = k[3].toDouble();
+  indata->aper[0] = k[4].toDouble();
+  indata->m0[0] = k[5].toDouble();
+  ScriptedPrompter p;
+  Vec3 r, v;
+  p.onExec([&](QDialog& d) {
+    double x[6];
+    const char* f[6] = {"r0Edit", "r1Edit", "r2Edit", "v0Edit", "v1Edit", "v2Edit"};
+    for (int j = 0; j < 6; ++j) x[j] = Num(d, f[j]);
+    r = Vec3(x[0], x[1], x[2]);
+    v = Vec3(x[3], x[4], x[5]);
+    d.accept();
+    return d.result();
+  });
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  QStringList before;
+  for (auto* e : dlg.findChildren<QLineEdit*>()) before << e->text();
+  dlg.findChild<QPushButton*>("stateButton")->click();
+  QVERIFY(abs(r - Vec3(k[6].toDouble(), k[7].toDouble(), k[8].toDouble())) < 1e-6);
+  QVERIFY(abs(v - Vec3(k[9].toDouble(), k[10].toDouble(), k[11].toDouble())) < 1e-9);
+  QStringList after;
+  for (auto* e : dlg.findChildren<QLineEdit*>()) after << e->text();
+  QCOMPARE(after, before);
+}
+
+// A state typed in the state dialog becomes the osculating elements of
+// sgp4.ext.rv2coe.
+void StEditOrbDialogTest::stateVectorTyped_data() {
+  QTest::addColumn<int>("row");
+  QTest::newRow("low orbit") << 0;
+  QTest::newRow("Molniya-like") << 1;
+}
+
+void StEditOrbDialogTest::stateVectorTyped() {
+  QFETCH(int, row);
+  const QStringList k = OrbitRefs("kep").at(row);
+  const QStringList c = OrbitRefs("coe").at(row);
+  KeplerSlot(k[0].toDouble(), k[1].toDouble(), k[2].toDouble());
+  ScriptedPrompter p;
+  p.fillAndAccept({{"r0Edit", c[0]}, {"r1Edit", c[1]}, {"r2Edit", c[2]},
+                   {"v0Edit", c[3]}, {"v1Edit", c[4]}, {"v2Edit", c[5]}});
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  dlg.findChild<QPushButton*>("stateButton")->click();
+  QVERIFY(std::fabs(Num(dlg, "aEdit") - c[6].toDouble()) < 1e-4);
+  QVERIFY(std::fabs(Num(dlg, "eccEdit") - c[7].toDouble()) < 1e-9);
+  QVERIFY(AngDiff(Num(dlg, "incEdit"), c[8].toDouble()) < 1e-7);
+  QVERIFY(AngDiff(Num(dlg, "raEdit"), c[9].toDouble()) < 1e-7);
+  QVERIFY(AngDiff(Num(dlg, "aperEdit"), c[10].toDouble()) < 1e-6);
+  QVERIFY(AngDiff(Num(dlg, "m0Edit"), c[11].toDouble()) < 1e-6);
+  QCOMPARE(Text(dlg, "dayEdit").size(), 12);  // "%12.8lf" after State Vec.
+  const Elements e = Get(dlg);
+  QVERIFY(std::fabs(e.a - c[6].toDouble()) < 1e-4);
+}
+
+// A state that is no ellipse: the epoch becomes the pericentre time and the
+// q field holds the pericentre distance.
+void StEditOrbDialogTest::stateVectorHyperbola() {
+  KeplerSlot(7000.0, 0.01, 51.6);
+  indata->sgpflg[0] = 1;
+  ScriptedPrompter p;
+  // 7000 km from the centre, 12 km/s across: e = 1.5 about.
+  p.fillAndAccept({{"r0Edit", "7000"}, {"r1Edit", "0"}, {"r2Edit", "0"},
+                   {"v0Edit", "0"}, {"v1Edit", "12"}, {"v2Edit", "0"}});
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  dlg.findChild<QPushButton*>("stateButton")->click();
+  const double gm = 2975536351779840.0 / 86400.0 / 86400.0;
+  const double e = 7000.0 * 144.0 / gm - 1.0;  // r v^2 / GM - 1 at pericentre
+  QVERIFY(std::fabs(Num(dlg, "eccEdit") - e) < 1e-6);
+  QVERIFY(std::fabs(Num(dlg, "n0Edit") - 7000.0) < 1e-4);
+  QVERIFY(std::fabs(Num(dlg, "aEdit") - (-7000.0 / (e - 1.0))) < 1e-3);
+  QVERIFY(!Box(dlg, "spg4Box")->isChecked());
+  QCOMPARE(Text(dlg, "m0Edit"), QString("   0.0000"));
+  // Pericentre now: the epoch stays (to the microsecond).
+  int year;
+  double day;
+  QString name;
+  int norad, aflg, pa;
+  dlg.getParam1(name, norad, aflg, pa, year, day);
+  QVERIFY(std::fabs(EpochMjd(year, day) - 54837.525) < 1e-11);
+}
+
+// SGP4 box: the state (python3-sgp4 at epoch, brought to the mean equator of
+// date with erfa) becomes mean elements whose SGP4 track follows python3-
+// sgp4's over a day.
+void StEditOrbDialogTest::stateVectorSgp4Fit_data() {
+  QTest::addColumn<QString>("set");
+  QTest::addColumn<double>("tolerance");  // km over the day
+  QTest::newRow("iss") << "iss" << 0.05;
+  // rv2el alone leaves a deep-space orbit tens of kilometres off.
+  QTest::newRow("molniya") << "molniya" << 100.0;
+}
+
+void StEditOrbDialogTest::stateVectorSgp4Fit() {
+  QFETCH(QString, set);
+  QFETCH(double, tolerance);
+  OrbitRecord();
+  QVERIFY(LoadSat(set == "iss" ? "ISS" : "MOLNIYA", 0));
+  indata->IERSflg = true;  // the long nutation series, as erfa's
+  const QStringList f = OrbitRefs("fit", set).at(0);
+  ScriptedPrompter p;
+  p.fillAndAccept({{"r0Edit", f[2]}, {"r1Edit", f[3]}, {"r2Edit", f[4]},
+                   {"v0Edit", f[5]}, {"v1Edit", f[6]}, {"v2Edit", f[7]}});
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  QVERIFY(Box(dlg, "spg4Box")->isChecked());
+  dlg.findChild<QPushButton*>("stateButton")->click();
+  QVERIFY(p.of("inform").isEmpty());
+  const Elements e = Get(dlg);
+  WinpData* d = indata;
+  d->epoch[0] = f[1].toDouble();
+  d->inc[0] = e.inc;
+  d->ra[0] = e.ra;
+  d->ecc[0] = e.ecc;
+  d->aper[0] = e.aper;
+  d->m0[0] = e.m0;
+  d->mnmot[0] = e.n0;
+  d->sgpsat = SGPSAT_NONE;
+  double worst = 0.0;
+  for (const QStringList& t : OrbitRefs("trk", set)) {
+    Vec3 r, v;
+    Sgp4(d, t[1].toDouble() / 1440.0, 0, r, v);
+    worst = std::max(worst, abs(r - Vec3(t[2].toDouble(), t[3].toDouble(), t[4].toDouble())));
+  }
+  qInfo("%s: %.4f km", qPrintable(set), worst);
+  QVERIFY2(worst < tolerance, qPrintable(QString::number(worst)));
+}
+
+// Adjust: the settings are stored through the services at once, whatever the
+// editor does afterwards; Cancel stores nothing.
+void StEditOrbDialogTest::adjustStoresAtOnce() {
+  KeplerSlot(7000.0, 0.01, 51.6);
+  indata->sgpsat = 0;
+  ScriptedPrompter p;
+  p.reject();
+  p.fillAndAccept({{"adjBox", "1"}, {"n0Edit", "14.2"}, {"wgsBox", "1"}});
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  dlg.findChild<QPushButton*>("adjButton")->click();
+  QCOMPARE(indata->sgpsat, 0);
+  QVERIFY(!indata->adjflg);
+  dlg.findChild<QPushButton*>("adjButton")->click();
+  QVERIFY(indata->adjflg);
+  QCOMPARE(indata->adjn0, 14.2);
+  QCOMPARE(indata->wgs, 1);
+  QCOMPARE(indata->sgpsat, SGPSAT_NONE);
+}
+
+// With the program's font every caption of the orbit dialogs fits its
+// control (the delta-V label in its longer form too).
+void StEditOrbDialogTest::captionsFit() {
+  OrbitRecord();
+  StEditOrbDialog edit;
+  StStateDialog state;
+  StAdjDialog adj;
+  StDeltaDialog delta;
+  delta.setParams(1.0, 0.0, 0.0, true, true, 1, true);
+  StLaunchDialog launch;
+  launch.setParams(14, 0.0, 0.0, false, 8.0);
+  for (QDialog* dlg : std::initializer_list<QDialog*>{&edit, &state, &adj, &delta, &launch}) {
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+      if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+          !qobject_cast<QComboBox*>(w))
+        continue;
+      // A push button's size hint has a minimum width of its style: only
+      // its text must fit.
+      auto* b = qobject_cast<QPushButton*>(w);
+      const int need = b ? b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8
+                         : w->sizeHint().width();
+      QVERIFY2(need <= w->width() && w->x() + w->width() <= dlg->width(),
+               qPrintable(dlg->objectName() + "." + w->objectName() + ": " +
+                          QString::number(need) + " > " + QString::number(w->width())));
+    }
+  }
+}
+
+QTEST_MAIN(StEditOrbDialogTest)
+#include "steditorbdialog_test.moc"
