@@ -218,7 +218,9 @@ int getcfg(WinpData* d, const char* path) {
   if (c.geoname[0] != '\0') copyField(d->geoname, GEONAME_SIZE, c.geoname);
   if (c.tlenm[0] != '\0') copyField(d->tlenm, FILENAME_SIZE, c.tlenm);
   if (strnlen(c.updurl.c_str(), FILENAME_SIZE - 1) > 5) copyField(d->updurl, FILENAME_SIZE, c.updurl);
-  d->fsz = c.fsz == 8 ? 8 : 10;
+  // The sizes the font dialog offers that the text page has: small, normal
+  // and large.
+  d->fsz = c.fsz == 8 || c.fsz == 12 ? c.fsz : 10;
   d->mgrid = (c.mgrid >= 3 || c.mgrid < 0) ? 1 : c.mgrid;
   d->mgrey = (c.mgrey >= 3 || c.mgrey < 0) ? 0 : c.mgrey;
   d->visflg = c.visflg != 0;

@@ -36,10 +36,11 @@ constexpr int CFG_UNREADABLE = 3; // the file is there but cannot be read (no re
 // fail and leaves the record exactly as it was.
 //
 // On success commits: tzauto = (zone is 16), tzone = zone (0 outside +-15,
-// else within +-14); fsz 8 or 10; mgrid 1 and mgrey 0 when out of 0..2;
-// visflg and bf = (value != 0), lftbtn = (value == 1); mfsz 12 from 12 up,
-// else 10; texts only when not empty (the address only when longer than 5
-// characters). The other numbers are clamped to what their dialogs accept:
+// else within +-14); fsz 8 and 12 as read, anything else 10; mgrid 1 and
+// mgrey 0 when out of 0..2; visflg and bf = (value != 0), lftbtn = (value ==
+// 1); mfsz 12 from 12 up, else 10; texts only when not empty (the address
+// only when longer than 5 characters). The other numbers are clamped to
+// what their dialogs accept:
 // latitude +-90, longitude +-360, height -1000..100000 m, Sun and satellite
 // elevations +-90, epoch year 0..2200, dur 1..14, Kp 0..9, the two F10.7
 // values 0..F107_MAX, Cd 0..CD_MAX, Cr 0..CR_MAX, A/m 0..AM_MAX (orbit/vorlixnum.h).

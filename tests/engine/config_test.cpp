@@ -183,7 +183,6 @@ TEST_F(ConfigTest, RoundTrips) {
        },
        [](WinpData* d) {
          d->tzone = 0;
-         d->fsz = 10;
          d->dur = 1;
        }},
       {"interval too long, zone out of range, map values out of range",
@@ -503,6 +502,14 @@ TEST_F(ConfigTest, ClampsSettingsToTheirDialogsRanges) {
       num(13, "11", &WinpData::mfsz, 10),
       num(13, "10", &WinpData::mfsz, 10),
       num(13, "12", &WinpData::mfsz, 12),
+      // The text font: the dialog's small, normal and large sizes come back.
+      num(5, "8", &WinpData::fsz, 8),
+      num(5, "12", &WinpData::fsz, 12),
+      num(5, "10", &WinpData::fsz, 10),
+      num(5, "9", &WinpData::fsz, 10),
+      num(5, "11", &WinpData::fsz, 10),
+      num(5, "14", &WinpData::fsz, 10),
+      num(5, "-12", &WinpData::fsz, 10),
       dbl(0, "14.5", &WinpData::tzone, 14),
       dbl(0, "-15", &WinpData::tzone, -14),
       dbl(0, "-14", &WinpData::tzone, -14),
