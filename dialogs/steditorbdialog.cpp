@@ -686,11 +686,16 @@ void StEditOrbDialog::stateSlot() {
   }
   const bool sgp = ui->spg4Box->isChecked();
   Vec3 r, v;
-  // SGP4 mean elements: the state SGP4 gives at their epoch, which the refit
-  // on OK turns back into them; the two-body state of mean elements lies
-  // kilometres from it.
-  const Sgp4Mean mean{inc, node, e, argp, m, dn0_};
-  if (!(sgp && e < 1.0 && vsSgp4State(mean, t, Read(ui->bstarEdit), r, v))) {
+  bool placed = true;
+  if (sgp && e < 1.0) {
+    // SGP4 mean elements: the state SGP4 gives at their epoch, which the
+    // refit on OK turns back into them; the two-body state of mean elements
+    // lies kilometres from it. Elements SGP4 gives no position for at their
+    // epoch have no state to show, not even a two-body one.
+    const Sgp4Mean mean{inc, node, e, argp, m, dn0_};
+    placed = vsSgp4State(mean, t, Read(ui->bstarEdit), r, v);
+    if (!placed) r = v = Vec3();
+  } else {
     kepler(kGmEgm96Km3Day2, t, t, m, a, e, node, argp, inc, r, v);
     v /= 86400.0;
   }
@@ -706,6 +711,7 @@ void StEditOrbDialog::stateSlot() {
   st.day = day;
   st.r = r;
   st.v = v;
+  st.placed = placed;
   dlg.setParams(st);
   if (prompter().exec(dlg) != QDialog::Accepted) return;
   dlg.store();

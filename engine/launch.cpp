@@ -197,15 +197,16 @@ int launchOrbCore(WinpData* d, double* raisedTo) {
   // 11. SGP4 slot: mean elements fitted to the launched Kepler state.
   if (d->sgpflg[s]) {
     d->sgpflg[s] = 0;
-    EpochState(d, s, reset);
+    if (!EpochState(d, s, reset)) return ORBIT_BADINPUT;
     const Mat3 q = Sgp4SlotFrame(d, d->epoch[s]);
     if (!fitSgp4(d, s, mxvct(q, intPos(d, s)), mxvct(q, intVel(d, s)))) return ORBIT_BADINPUT;
     d->sgpflg[s] = 1;
   }
 
-  // 12. State at epoch.
+  // 12. State at epoch. Elements the model gives no position for at the
+  // launch (a perigee under the ground) launch nothing.
   d->sgpsat = SGPSAT_NONE;
-  EpochState(d, s, reset);
+  if (!EpochState(d, s, reset)) return ORBIT_BADINPUT;
   d->nmflg[s] = nmflg;
   return slotFinite(d, s) ? 0 : ORBIT_BADINPUT;
 }
@@ -218,11 +219,13 @@ int exDeltaVCore(WinpData* d, double dv, double yaw, double pitch, double* perig
   // 1. The slot's state at t as its own model gives it.
   const double t = d->curmjd;
   d->sgpsat = SGPSAT_NONE;
-  GetSatPos(t, d, satpos, s, 0);
+  // Without a position at t (SGP4 refuses the elements, the integration
+  // stopped short, the satellite came down) the slot holds a stand-in
+  // state, never one to burn from.
+  if (!SatPosOwnPlace(GetSatPos(t, d, satpos, s, 0))) return ORBIT_BADINPUT;
   if (d->tint[s] != t) return ORBIT_BADINPUT;  // the integration stopped short
   const Vec3 r = intPos(d, s);
   Vec3 v = intVel(d, s);
-  // (A failed SGP4 propagation gives a point 100 km from the centre.)
   if (!finite({r.x, r.y, r.z, v.x, v.y, v.z}) || !(abs(r) >= kReWgs72M) || !(abs(v) > 0.0))
     return ORBIT_BADINPUT;
 

@@ -9,8 +9,9 @@
 // value that is not a finite number (launch site, ascent time, the slot's
 // elements, the delta-V or its angles), a latitude beyond 90 deg, a slot index
 // out of range, a state at or below the Earth's surface or without velocity
-// (a decayed SGP4 slot), or elements that come out non-finite. The record is
-// left as it was, except that sgpsat is reset to 9999.
+// (a decayed SGP4 slot), elements the slot's model gives no position for at
+// the time (the burn, the launch), or elements that come out non-finite. The
+// record is left as it was, except that sgpsat is reset to 9999.
 constexpr int ORBIT_BADINPUT = -1;
 // Result of ExDeltaV when the new orbit's perigee lies below the Earth's
 // surface: elements the orbit editor refuses, which SGP4 would not propagate

@@ -20,6 +20,7 @@
 #include "dialogs/stlaunchdialog.h"
 #include "dialogs/ststatedialog.h"
 #include "engine/sgp4slot.h"
+#include "engine/tle.h"
 #include "gui/recordparams.h"
 #include "support/dialogrefusal.h"
 #include "support/orbitslots.h"
@@ -106,6 +107,8 @@ class StEditOrbDialogTest : public QObject {
   void stateVectorTyped_data();
   void stateVectorTyped();
   void stateVectorHyperbola();
+  void stateVectorWithoutPosition_data();
+  void stateVectorWithoutPosition();
   void stateVectorSgp4Fit_data();
   void stateVectorSgp4Fit();
   void stateVectorSgp4RoundTrip();
@@ -663,6 +666,64 @@ void StEditOrbDialogTest::stateVectorHyperbola() {
   // Pericentre now: the epoch stays (to the microsecond).
   const EditOrbParams got = Get(dlg);
   QVERIFY(std::fabs(EpochMjd(got.year, got.day) - 54837.525) < 1e-11);
+}
+
+// Elements read from a file that give no position at their epoch (a perigee
+// under the ground, which SGP4 refuses): State Vec. says so and shows no
+// numbers, from the stored state (Numeric Prop. ticked) as from SGP4 at the
+// epoch, where it showed SGP4's stand-in place 100 km from the centre.
+void StEditOrbDialogTest::stateVectorWithoutPosition_data() {
+  QTest::addColumn<bool>("numeric");
+  QTest::newRow("numerical: the stored state") << true;
+  QTest::newRow("SGP4 at the epoch") << false;
+}
+
+void StEditOrbDialogTest::stateVectorWithoutPosition() {
+  QFETCH(bool, numeric);
+  OrbitRecord();
+  WinpData* d = indata;
+  char set[] =
+      "NO POSITION\n"
+      "1 99998U 09001A   09006.50000000  .00000000  00000-0  00000-0 0  0010\n"
+      "2 99998  51.6429  29.4166 1000000 104.3372   0.0000 16.40000000 00014\n";
+  FILE* f = fmemopen(set, sizeof set - 1, "r");
+  QVERIFY(f);
+  std::snprintf(d->cfgname[WORKSLOT], SATNAME_SIZE, "*");
+  char msg[TLEMSG_SIZE];
+  const int read = tleread(d, f, msg, 0);
+  std::fclose(f);
+  QCOMPARE(read, 1);
+  ShiftElm(d, 0, WORKSLOT);
+  d->satnr = 1;
+  d->prs = 0;
+  QCOMPARE(d->sgpflg[0], 1);
+  // No state was made up for it.
+  QCOMPARE(abs(Vec3(d->rx[0], d->ry[0], d->rz[0])) + abs(Vec3(d->vx[0], d->vy[0], d->vz[0])), 0.0);
+
+  ScriptedPrompter p;
+  QStringList shown;
+  QString note;
+  bool ran = false;
+  p.onExec([&](QDialog& s) {
+    ran = true;
+    for (const char* name : {"r0Edit", "r1Edit", "r2Edit", "v0Edit", "v1Edit", "v2Edit"})
+      shown << s.findChild<QLineEdit*>(name)->text();
+    const QLabel* l = s.findChild<QLabel*>("noPositionLabel");
+    note = l && !l->isHidden() ? l->text() : QString();
+    return int(QDialog::Rejected);
+  });
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  Box(dlg, "numBox")->setChecked(numeric);
+  QStringList before;
+  for (auto* e : dlg.findChildren<QLineEdit*>()) before << e->text();
+  dlg.findChild<QPushButton*>("stateButton")->click();
+  QVERIFY(ran);
+  QCOMPARE(shown, QStringList({"", "", "", "", "", ""}));
+  QVERIFY2(note.startsWith("These elements give no position at their epoch"), qPrintable(note));
+  QStringList after;
+  for (auto* e : dlg.findChildren<QLineEdit*>()) after << e->text();
+  QCOMPARE(after, before);
 }
 
 // The largest distance (km) over python3-sgp4's day-long track of `set`

@@ -431,6 +431,15 @@ TEST(LaunchOrb, BadInputLeavesTheRecordAlone) {
          d->mnmot[1] = 17.5;
        },
        ORBIT_NOTARGET},
+      // SGP4 gives these elements no position at any time near the launch
+      // (a perigee 630 km under the ground): nothing to launch, where the
+      // slot was left holding SGP4's stand-in place as its state.
+      {"SGP4 elements without a position",
+       [](WinpData* d) {
+         d->ecc[0] = 0.1;
+         d->mnmot[0] = 16.4;
+         d->a[0] = getsax(1, 16.4, 0.1, d->inc[0]);
+       }},
   };
   (void)nan;
   for (const Case& c : cases) {
