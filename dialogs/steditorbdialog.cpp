@@ -305,14 +305,36 @@ QString StEditOrbDialog::orbitProblem(bool pa, int source, QLineEdit*& field) co
     const QString below = surfaceProblem(pa, source, field);
     if (!below.isEmpty()) return below;
   }
-  const QString lo = numText(loA, "%.1f"), hi = numText(hiA, "%.1f");
   if (pa) {
+    // Told in the heights typed: the axis and the eccentricity worked out
+    // from them change with every height, so bounds on the axis would hold
+    // for no other pair (and near e = 1 they come out as no range at all).
+    // A height below the surface names itself; otherwise the heights give a
+    // mean motion outside the fixed range the models take.
+    if (hapo_ < 0.0 && hapo_ <= hper_) {
+      field = ui->apoEdit;
+      return tr("Apogee Height %1 km lies below the Earth's surface: heights count from the "
+                "surface.")
+          .arg(numText(hapo_, "%.1f"));
+    }
     field = ui->periEdit;
-    return tr("Perigee Height and Apogee Height give a semi-major axis of %1 km; it must lie "
-              "between %2 and %3 km.")
-        .arg(numText(dsmax_, "%.1f"), lo, hi);
+    if (hper_ < 0.0)
+      return tr("Perigee Height %1 km lies below the Earth's surface: heights count from the "
+                "surface.")
+          .arg(numText(hper_, "%.1f"));
+    return tr("Perigee Height and Apogee Height give a mean motion of %1 rev/day; it must lie "
+              "between %2 and %3 rev/day.")
+        .arg(numText(dn0_), numText(kMinN0), numText(kMaxN0));
   }
   field = ui->aEdit;
+  // The bounds for the eccentricity and inclination typed; where the
+  // conversion gives no range for them, the mean motion's range is the one
+  // that holds.
+  if (!(loA < hiA) || !std::isfinite(loA) || !std::isfinite(hiA))
+    return tr("Semimajor Axis %1 km gives a mean motion of %2 rev/day; it must lie between %3 "
+              "and %4 rev/day.")
+        .arg(numText(dsmax_, "%.1f"), numText(dn0_), numText(kMinN0), numText(kMaxN0));
+  const QString lo = numText(loA, "%.1f"), hi = numText(hiA, "%.1f");
   return tr("Semimajor Axis must lie between %1 and %2 km.").arg(lo, hi);
 }
 

@@ -322,9 +322,21 @@ void StEditOrbDialogTest::orbitRefusedOnOk_data() {
                                    << "Mean Motion must lie between 0.001 and 100 rev/day.";
   QTest::newRow("mean motion 0.0005") << false << QStringList{"n0Edit", "0.0005"}
                                       << "Mean Motion must lie between 0.001 and 100 rev/day.";
+  // Heights are told in their own terms, with bounds that hold for any
+  // pair: the mean motion's range, or the surface they count from (axis
+  // bounds worked out near e = 1 named no range at all).
   QTest::newRow("heights of 1e7 km")
       << true << QStringList{"periEdit", "1e7", "apoEdit", "1e7"}
-      << "Perigee Height and Apogee Height give a semi-major axis of 10006378.1 km";
+      << "Perigee Height and Apogee Height give a mean motion of 0.000274276"
+         " rev/day; it must lie between 0.001 and 100 rev/day.";
+  QTest::newRow("perigee 18, apogee -1e8")
+      << true << QStringList{"periEdit", "18", "apoEdit", "-100000000"}
+      << "Apogee Height -100000000.0 km lies below the Earth's surface: heights count from the "
+         "surface.";
+  QTest::newRow("perigee -2e7, apogee -1e7")
+      << true << QStringList{"periEdit", "-2e7", "apoEdit", "-1e7"}
+      << "Perigee Height -20000000.0 km lies below the Earth's surface: heights count from the "
+         "surface.";
   QTest::newRow("q 0.0005 km") << false << QStringList{"eccEdit", "1.5", "n0Edit", "0.0005"}
                                << "q must be at least 0.001 km.";
   // The mean-motion field of an open orbit holds q: its range is named so.
