@@ -322,6 +322,10 @@ QString StEditOrbDialog::orbitProblem(bool pa, int source, QLineEdit*& field) co
       return tr("Perigee Height %1 km lies below the Earth's surface: heights count from the "
                 "surface.")
           .arg(numText(hper_, "%.1f"));
+    if (!(dn0_ > 0.0))
+      return tr("Perigee Height and Apogee Height give no mean motion; it must lie between %1 "
+                "and %2 rev/day.")
+          .arg(numText(kMinN0), numText(kMaxN0));
     return tr("Perigee Height and Apogee Height give a mean motion of %1 rev/day; it must lie "
               "between %2 and %3 rev/day.")
         .arg(numText(dn0_), numText(kMinN0), numText(kMaxN0));
@@ -330,10 +334,15 @@ QString StEditOrbDialog::orbitProblem(bool pa, int source, QLineEdit*& field) co
   // The bounds for the eccentricity and inclination typed; where the
   // conversion gives no range for them, the mean motion's range is the one
   // that holds.
-  if (!(loA < hiA) || !std::isfinite(loA) || !std::isfinite(hiA))
+  if (!(loA < hiA) || !std::isfinite(loA) || !std::isfinite(hiA)) {
+    if (!(dn0_ > 0.0))
+      return tr("Semimajor Axis %1 km gives no mean motion at this eccentricity; the mean motion "
+                "must lie between %2 and %3 rev/day.")
+          .arg(numText(dsmax_, "%.1f"), numText(kMinN0), numText(kMaxN0));
     return tr("Semimajor Axis %1 km gives a mean motion of %2 rev/day; it must lie between %3 "
               "and %4 rev/day.")
         .arg(numText(dsmax_, "%.1f"), numText(dn0_), numText(kMinN0), numText(kMaxN0));
+  }
   const QString lo = numText(loA, "%.1f"), hi = numText(hiA, "%.1f");
   return tr("Semimajor Axis must lie between %1 and %2 km.").arg(lo, hi);
 }

@@ -333,6 +333,10 @@ void StEditOrbDialogTest::orbitRefusedOnOk_data() {
       << true << QStringList{"periEdit", "18", "apoEdit", "-100000000"}
       << "Apogee Height -100000000.0 km lies below the Earth's surface: heights count from the "
          "surface.";
+  QTest::newRow("e 0.9999999, a 1e8")
+      << false << QStringList{"eccEdit", "0.9999999", "aEdit", "1e8"}
+      << "Semimajor Axis 100000000.0 km gives no mean motion at this eccentricity; the mean "
+         "motion must lie between 0.001 and 100 rev/day.";
   QTest::newRow("perigee -2e7, apogee -1e7")
       << true << QStringList{"periEdit", "-2e7", "apoEdit", "-1e7"}
       << "Perigee Height -20000000.0 km lies below the Earth's surface: heights count from the "
