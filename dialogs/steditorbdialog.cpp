@@ -305,14 +305,45 @@ QString StEditOrbDialog::orbitProblem(bool pa, int source, QLineEdit*& field) co
     const QString below = surfaceProblem(pa, source, field);
     if (!below.isEmpty()) return below;
   }
-  const QString lo = numText(loA, "%.1f"), hi = numText(hiA, "%.1f");
   if (pa) {
+    // Told in the heights typed: the axis and the eccentricity worked out
+    // from them change with every height, so bounds on the axis would hold
+    // for no other pair (and near e = 1 they come out as no range at all).
+    // A height below the surface names itself; otherwise the heights give a
+    // mean motion outside the fixed range the models take.
+    if (hapo_ < 0.0 && hapo_ <= hper_) {
+      field = ui->apoEdit;
+      return tr("Apogee Height %1 km lies below the Earth's surface: heights count from the "
+                "surface.")
+          .arg(numText(hapo_, "%.1f"));
+    }
     field = ui->periEdit;
-    return tr("Perigee Height and Apogee Height give a semi-major axis of %1 km; it must lie "
-              "between %2 and %3 km.")
-        .arg(numText(dsmax_, "%.1f"), lo, hi);
+    if (hper_ < 0.0)
+      return tr("Perigee Height %1 km lies below the Earth's surface: heights count from the "
+                "surface.")
+          .arg(numText(hper_, "%.1f"));
+    if (!(dn0_ > 0.0))
+      return tr("Perigee Height and Apogee Height give no mean motion; it must lie between %1 "
+                "and %2 rev/day.")
+          .arg(numText(kMinN0), numText(kMaxN0));
+    return tr("Perigee Height and Apogee Height give a mean motion of %1 rev/day; it must lie "
+              "between %2 and %3 rev/day.")
+        .arg(numText(dn0_), numText(kMinN0), numText(kMaxN0));
   }
   field = ui->aEdit;
+  // The bounds for the eccentricity and inclination typed; where the
+  // conversion gives no range for them, the mean motion's range is the one
+  // that holds.
+  if (!(loA < hiA) || !std::isfinite(loA) || !std::isfinite(hiA)) {
+    if (!(dn0_ > 0.0))
+      return tr("Semimajor Axis %1 km gives no mean motion at this eccentricity; the mean motion "
+                "must lie between %2 and %3 rev/day.")
+          .arg(numText(dsmax_, "%.1f"), numText(kMinN0), numText(kMaxN0));
+    return tr("Semimajor Axis %1 km gives a mean motion of %2 rev/day; it must lie between %3 "
+              "and %4 rev/day.")
+        .arg(numText(dsmax_, "%.1f"), numText(dn0_), numText(kMinN0), numText(kMaxN0));
+  }
+  const QString lo = numText(loA, "%.1f"), hi = numText(hiA, "%.1f");
   return tr("Semimajor Axis must lie between %1 and %2 km.").arg(lo, hi);
 }
 
@@ -686,11 +717,16 @@ void StEditOrbDialog::stateSlot() {
   }
   const bool sgp = ui->spg4Box->isChecked();
   Vec3 r, v;
-  // SGP4 mean elements: the state SGP4 gives at their epoch, which the refit
-  // on OK turns back into them; the two-body state of mean elements lies
-  // kilometres from it.
-  const Sgp4Mean mean{inc, node, e, argp, m, dn0_};
-  if (!(sgp && e < 1.0 && vsSgp4State(mean, t, Read(ui->bstarEdit), r, v))) {
+  bool placed = true;
+  if (sgp && e < 1.0) {
+    // SGP4 mean elements: the state SGP4 gives at their epoch, which the
+    // refit on OK turns back into them; the two-body state of mean elements
+    // lies kilometres from it. Elements SGP4 gives no position for at their
+    // epoch have no state to show, not even a two-body one.
+    const Sgp4Mean mean{inc, node, e, argp, m, dn0_};
+    placed = vsSgp4State(mean, t, Read(ui->bstarEdit), r, v);
+    if (!placed) r = v = Vec3();
+  } else {
     kepler(kGmEgm96Km3Day2, t, t, m, a, e, node, argp, inc, r, v);
     v /= 86400.0;
   }
@@ -706,6 +742,7 @@ void StEditOrbDialog::stateSlot() {
   st.day = day;
   st.r = r;
   st.v = v;
+  st.placed = placed;
   dlg.setParams(st);
   if (prompter().exec(dlg) != QDialog::Accepted) return;
   dlg.store();

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <QLabel>
+
 #include "astro/constants.h"
 #include "dialogs/stepoch.h"
 #include "engine/stateframes.h"
@@ -108,6 +110,9 @@ void StStateDialog::setParams(const StateParams& p) {
   vsGetState(nm_, st);
   Vec3 r = st.r, v = st.v;
   frame_ = ValidFrame(st.frame);
+  // A numerical satellite's stored state is empty when its elements gave no
+  // position at their epoch.
+  placed_ = nm_ ? abs(r) > 0.0 : p.placed;
   if (nm_) {
     // The stored vector belongs to the stored epoch.
     EpochYearDay(st.epoch, year0_, day0_);
@@ -137,9 +142,13 @@ void StStateDialog::setParams(const StateParams& p) {
 
   modR_ = r;
   modV_ = v;
-  exact_ = true;
-  Convert(FRAME_MOD, frame_, epoch0_, r, v);
-  showVector(r, v);
+  exact_ = placed_;
+  if (placed_) {
+    Convert(FRAME_MOD, frame_, epoch0_, r, v);
+    showVector(r, v);
+  } else {
+    showNoPosition();
+  }
 
   QRadioButton* b[NFRAMES] = {ui->todButton, ui->mdateButton, ui->j2000Button, ui->efixButton};
   const QSignalBlocker block0(ui->todButton), block1(ui->mdateButton), block2(ui->j2000Button),
@@ -151,6 +160,7 @@ void StStateDialog::refSlot() {
   const int old = frame_;
   frame_ = frameChecked();
   if (frame_ == old) return;
+  if (!placed_ && vectorEmpty()) return;  // nothing shown to convert
   Vec3 r, v;
   const bool same = vectorShown(r, v);
   // A satellite without numerical propagation has no reset box: its numbers
@@ -172,6 +182,32 @@ void StStateDialog::refSlot() {
     Convert(old, frame_, t, r, v);
   }
   showVector(r, v);
+}
+
+bool StStateDialog::vectorEmpty() const {
+  for (const QLineEdit* e : {ui->r0Edit, ui->r1Edit, ui->r2Edit, ui->v0Edit, ui->v1Edit, ui->v2Edit})
+    if (!e->text().trimmed().isEmpty()) return false;
+  return true;
+}
+
+void StStateDialog::showNoPosition() {
+  if (findChild<QLabel*>("noPositionLabel")) return;  // said already
+  for (QLineEdit* e : {ui->r0Edit, ui->r1Edit, ui->r2Edit, ui->v0Edit, ui->v1Edit, ui->v2Edit})
+    e->clear();
+  // No numbers were shown: none can be taken back as shown.
+  const double none = std::nan("");
+  shownR_ = shownV_ = Vec3(none, none, none);
+  // The message goes under the vector; what lies below it moves down.
+  constexpr int kTop = 182, kRoom = 44;
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->y() >= kTop) w->move(w->x(), w->y() + kRoom);
+  resize(width(), height() + kRoom);
+  auto* note = new QLabel(tr("These elements give no position at their epoch: there is no state "
+                             "vector to show. Type one to replace them, or Cancel."),
+                          this);
+  note->setObjectName("noPositionLabel");
+  note->setWordWrap(true);
+  note->setGeometry(20, kTop, width() - 40, kRoom - 4);
 }
 
 void StStateDialog::timeSlot() { EditEpochFields(this, ui->yearEdit, ui->dayEdit, kDayFormat); }
@@ -204,6 +240,11 @@ QString StStateDialog::orbitProblem(const Vec3& r, const Vec3& v) const {
 }
 
 void StStateDialog::accept() {
+  if (!placed_ && vectorEmpty()) {
+    refuseField(ui->r0Edit, tr("These elements give no position at their epoch: there is no "
+                               "state vector to keep. Type one, or Cancel."));
+    return;
+  }
   if (!fieldsValid()) return;
   Vec3 r, v;
   vectorShown(r, v);

@@ -21,6 +21,9 @@ struct StateParams {
   int year = 0;  // epoch: year and day of year (day 1.0 = 1 January 0h UT)
   double day = 0.0;
   Vec3 r, v;  // km, km/s, mean equator of date
+  // In only: the elements give a position at the epoch (r, v hold it). A
+  // numerical satellite has one when its stored state is not empty.
+  bool placed = true;
   // Out only: the epoch or the vector differ from those given to setParams.
   bool changed = false;
 };
@@ -32,7 +35,9 @@ class StStateDialog : public StDialog {
   ~StStateDialog() override;
 
   // The editor's epoch and vector. The vector is shown in the frame last
-  // chosen (stfrm), converted at the epoch shown.
+  // chosen (stfrm), converted at the epoch shown. Without a position at the
+  // epoch the dialog says so and shows no numbers; OK then takes only a
+  // vector the user types.
   void setParams(const StateParams& p);
   // The epoch and the vector in the mean equator of date. An untouched dialog
   // returns exactly what it showed.
@@ -61,6 +66,9 @@ class StStateDialog : public StDialog {
   // An empty text when the state (mean of date, km, km/s) is an orbit that
   // stays above the ground, else the reason.
   QString orbitProblem(const Vec3& r, const Vec3& v) const;
+  // No position at the epoch: the message, and room made for it.
+  void showNoPosition();
+  bool vectorEmpty() const;
 
   bool nm_ = false;
   int frame_ = 1;          // frame of the numbers shown
@@ -71,6 +79,7 @@ class StStateDialog : public StDialog {
   Vec3 modR_, modV_;       // the vector shown, in the mean equator of date
   bool exact_ = false;     // the fields show modR_, modV_ (in frame_ at epoch0_)
   Vec3 shownR_, shownV_;   // the numbers shown (frame_)
+  bool placed_ = true;     // there was a vector to show
   std::unique_ptr<Ui::StStateDialog> ui;
 };
 

@@ -151,7 +151,35 @@ struct CfgItems {
   double craft[3];  // Cd, Cr, A/m
   int count;
   std::vector<std::string> names;
+  std::vector<int> catalogue;  // one per name, or none
 };
+
+// The line after the names that keeps the selected satellites' catalogue
+// numbers, in the order of the names. A reader that knows only the names
+// stops after the count of names and never sees it; a file without it reads
+// each name as the first set of that name.
+constexpr char CATALOGUE_MARK[] = "NORAD#";
+
+bool isCatalogueLine(const std::string& s) {
+  return s.compare(0, sizeof CATALOGUE_MARK - 1, CATALOGUE_MARK) == 0;
+}
+
+// The numbers of a catalogue line when it holds one number (0 or more) for
+// each of n names, else none: numbers that do not pair with the names are
+// no guide to which set was meant.
+std::vector<int> catalogueNumbers(const std::string& s, size_t n) {
+  std::vector<int> v;
+  size_t pos = sizeof CATALOGUE_MARK - 1;
+  for (;;) {
+    const std::string f = nextField(s, &pos);
+    if (f.empty()) break;
+    int k = 0;
+    if (!toInt(f, &k) || k < 0 || v.size() == n) return {};
+    v.push_back(k);
+  }
+  if (v.size() != n) return {};
+  return v;
+}
 
 // The file is UTF-8. The record's texts (place name, address, satellite
 // names) are Latin-1, the engine's text; file names are bytes as the file
@@ -173,7 +201,16 @@ bool readItems(FILE* f, CfgItems* c) {
   // reads none.
   if (c->count > MAXSEL || c->count < 0) c->count = 0;
   std::string s;
-  while (static_cast<int>(c->names.size()) < c->count && r.name(&s)) c->names.push_back(s);
+  bool marked = false;
+  while (static_cast<int>(c->names.size()) < c->count && r.name(&s)) {
+    // (Fewer names than the count: a satellite without a name wrote a blank
+    // line, which is no name.)
+    marked = isCatalogueLine(s);
+    if (marked) break;
+    c->names.push_back(s);
+  }
+  if (marked || (!c->names.empty() && r.name(&s) && isCatalogueLine(s)))
+    c->catalogue = catalogueNumbers(s, c->names.size());
   c->geoname = Utf8ToLatin1(c->geoname);
   c->updurl = Utf8ToLatin1(c->updurl);
   return r.ok();
@@ -200,7 +237,7 @@ int openConfig(const char* path, FILE** f) {
 
 }  // namespace
 
-int getcfg(WinpData* d, const char* path) {
+int getcfg(WinpData* d, const char* path, int* catalogue) {
   FILE* f = nullptr;
   const int opened = openConfig(path, &f);
   if (opened != CFG_READ) return opened;
@@ -218,7 +255,9 @@ int getcfg(WinpData* d, const char* path) {
   if (c.geoname[0] != '\0') copyField(d->geoname, GEONAME_SIZE, c.geoname);
   if (c.tlenm[0] != '\0') copyField(d->tlenm, FILENAME_SIZE, c.tlenm);
   if (strnlen(c.updurl.c_str(), FILENAME_SIZE - 1) > 5) copyField(d->updurl, FILENAME_SIZE, c.updurl);
-  d->fsz = c.fsz == 8 ? 8 : 10;
+  // The sizes the font dialog offers that the text page has: small, normal
+  // and large.
+  d->fsz = c.fsz == 8 || c.fsz == 12 ? c.fsz : 10;
   d->mgrid = (c.mgrid >= 3 || c.mgrid < 0) ? 1 : c.mgrid;
   d->mgrey = (c.mgrey >= 3 || c.mgrey < 0) ? 0 : c.mgrey;
   d->visflg = c.visflg != 0;
@@ -241,6 +280,9 @@ int getcfg(WinpData* d, const char* path) {
   // By the rule every name read from a text file follows (element files too).
   for (int i = 0; i < d->satnr; ++i)
     TextLineToLatin1(d->cfgname[i], SATNAME_SIZE, c.names[i].data(), c.names[i].size());
+  if (catalogue)
+    for (int i = 0; i < MAXSEL; ++i)
+      catalogue[i] = i < static_cast<int>(c.catalogue.size()) ? c.catalogue[i] : 0;
   return CFG_READ;
 }
 
@@ -312,6 +354,16 @@ int putcfg(const WinpData* d, const char* path, int* why) {
     // record's Latin-1 lacks.
     const std::string name = SlotNameUtf8(d, i);
     out.PutN(name.data(), std::min(name.size(), name.find_first_of("\r\n")));
+    out.Put("\n");
+  }
+  // Many sets share a name (rocket bodies, debris): the catalogue numbers say
+  // which ones were selected. Satellites without one (typed in the editor)
+  // write no line.
+  bool numbered = false;
+  for (int i = 0; i < n; ++i) numbered = numbered || d->norad[i] > 0;
+  if (numbered) {
+    out.Put(CATALOGUE_MARK);
+    for (int i = 0; i < n; ++i) out.Add(" %d", std::max(d->norad[i], 0));
     out.Put("\n");
   }
   if (out.Truncated()) {
@@ -542,9 +594,23 @@ void putUnreadable(WoutData* o, const char* path) {
   PutNxtLnName(o, kHead, name.c_str(), kTail);
 }
 
+// The next set of the name searched for (cfgname[10]) whose catalogue number
+// is want: tleread's result for it, or 0 when no set of that name has it.
+int readNumbered(WinpData* d, FILE* f, char* msg, int want) {
+  int res = tleread(d, f, msg, 0);
+  while (res != 0 && d->norad[WORKSLOT] != want) {
+    if (res != 2) return 0;
+    res = tleread(d, f, msg, 1);
+  }
+  return res;
+}
+
 // Loads the configured satellites found in the TLE file into slots 0..; the
-// work slot's name is marked '#' after each one taken.
-void loadConfigured(WinpData* d) {
+// work slot's name is marked '#' after each one taken. A name that comes
+// with its catalogue number loads the set of that name and number; without
+// one, or when the file holds no such set any more, the first set of the
+// name, as a name alone always did.
+void loadConfigured(WinpData* d, const int* catalogue) {
   int n = std::clamp(d->satnr, 0, MAXSEL);
   if (n == 0) return;
   d->satnr = 0;
@@ -555,7 +621,12 @@ void loadConfigured(WinpData* d) {
     std::rewind(f);
     std::memcpy(d->cfgname[WORKSLOT], d->cfgname[i], SATNAME_SIZE);
     d->cfgname[WORKSLOT][SATNAME_SIZE - 1] = '\0';
-    if (tleread(d, f, msg.data(), 0) == 0) continue;
+    int found = 0;
+    if (catalogue[i] > 0) {
+      found = readNumbered(d, f, msg.data(), catalogue[i]);
+      if (found == 0) std::rewind(f);
+    }
+    if (found == 0 && tleread(d, f, msg.data(), 0) == 0) continue;
     d->satnr = std::min(d->satnr, MAXSEL - 1);
     ShiftElm(d, d->satnr, WORKSLOT);
     d->satname[WORKSLOT][0] = '#';
@@ -576,7 +647,8 @@ void swelcm(WinpData* d, WoutData* o, const char* cfgpath) {
 
   PutNxtLn(o, WELCOME_LINE);
   PutSpace(o, 1);
-  const int cfg = getcfg(d, cfgpath);
+  int catalogue[MAXSEL] = {};
+  const int cfg = getcfg(d, cfgpath, catalogue);
   if (cfg == CFG_MALFORMED) {
     PutNxtLn(o, "Problems reading Configuration File. Using defaults instead.");
     PutSpace(o, 1);
@@ -622,7 +694,7 @@ void swelcm(WinpData* d, WoutData* o, const char* cfgpath) {
   if (d->yrepoch < 1900) d->yrepoch = 0;
   PutNxtLnF(o, "Epoch for R.A./Dec.: %g", d->yrepoch);
 
-  loadConfigured(d);
+  loadConfigured(d, catalogue);
   if (d->satnr > 0) {
     PutSpace(o, 1);
     PutNxtLn(o, "Selected Satellites:");

@@ -22,7 +22,9 @@ constexpr int CFG_UNREADABLE = 3; // the file is there but cannot be read (no re
 // TLE file name, visible-only flag, maximum Sun elevation, minimum satellite
 // elevation, R.A./Dec. epoch year, map font size, bold flag, left button flag,
 // download address, "interval F10.7 F10.7-mean Kp", "Cd Cr A/m", satellite
-// count), then one satellite name per line.
+// count), then one satellite name per line, then (when any selected
+// satellite has one) a line "NORAD#" with the catalogue number of each
+// named satellite in the same order, 0 for none.
 //
 // Lines are read whole and texts cut to their fields (place name 30, file
 // name and address 104, satellite names 20 characters), so a long text never
@@ -36,19 +38,24 @@ constexpr int CFG_UNREADABLE = 3; // the file is there but cannot be read (no re
 // fail and leaves the record exactly as it was.
 //
 // On success commits: tzauto = (zone is 16), tzone = zone (0 outside +-15,
-// else within +-14); fsz 8 or 10; mgrid 1 and mgrey 0 when out of 0..2;
-// visflg and bf = (value != 0), lftbtn = (value == 1); mfsz 12 from 12 up,
-// else 10; texts only when not empty (the address only when longer than 5
-// characters). The other numbers are clamped to what their dialogs accept:
+// else within +-14); fsz 8 and 12 as read, anything else 10; mgrid 1 and
+// mgrey 0 when out of 0..2; visflg and bf = (value != 0), lftbtn = (value ==
+// 1); mfsz 12 from 12 up, else 10; texts only when not empty (the address
+// only when longer than 5 characters). The other numbers are clamped to
+// what their dialogs accept:
 // latitude +-90, longitude +-360, height -1000..100000 m, Sun and satellite
 // elevations +-90, epoch year 0..2200, dur 1..14, Kp 0..9, the two F10.7
 // values 0..F107_MAX, Cd 0..CD_MAX, Cr 0..CR_MAX, A/m 0..AM_MAX (orbit/vorlixnum.h).
 // A count outside 0..10 reads no names. The names (blank lines skipped, leading blanks dropped) go
-// to cfgname[0..] and satnr becomes the number of names found.
+// to cfgname[0..] and satnr becomes the number of names found. catalogue
+// (when given, MAXSEL entries) gets the catalogue number of each name, 0
+// where the file gives none (a file without the "NORAD#" line, or one whose
+// numbers do not pair with the names read): such a name stands for the
+// first set of that name.
 //
 // Only a regular file is read; a directory, FIFO or device is never waited
 // on and reads as CFG_UNREADABLE, like a file without read permission.
-int getcfg(WinpData* d, const char* path = CFG_FILENAME);
+int getcfg(WinpData* d, const char* path = CFG_FILENAME, int* catalogue = nullptr);
 
 // Writes the persistent settings of d in the format getcfg reads (numbers
 // with a decimal point whatever the locale; texts up to a line break, the
@@ -75,7 +82,9 @@ constexpr const char* WELCOME_LINE = "   *** Welcome to Vorlix Version 11.8 ***"
 // its start value, reads the configuration file cfgpath, sets the entered
 // date and time to the local time now, loads each configured satellite found
 // in the TLE file into the slots 0.. (in configuration order; missing ones
-// are skipped), and appends the welcome and settings page to o. A damaged or
+// are skipped: a name with its catalogue number is the set of that name and
+// number, or when there is none, as a name alone, the first set of that
+// name), and appends the welcome and settings page to o. A damaged or
 // unreadable configuration is reported on the page (defaults stand); a TLE
 // file that cannot be opened is reported too and tlenm becomes "*".
 void swelcm(WinpData* d, WoutData* o, const char* cfgpath = CFG_FILENAME);

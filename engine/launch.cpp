@@ -94,7 +94,7 @@ double launchNode(const WinpData* d, double epoch, double lambda0) {
   return wrap360(15.0 * lsidtim(epoch + 0.45 * asc / 1440.0, lambda0, 0.0));
 }
 
-int launchOrbCore(WinpData* d, bool* incRaised) {
+int launchOrbCore(WinpData* d, double* raisedTo) {
   if (!HasPrimeSlot(d)) return ORBIT_BADINPUT;
   const int s = d->prs;
   if (!finite({d->curmjd, d->lslat, d->lslng, d->tmeco, d->inc[s], d->ecc[s], d->mnmot[s],
@@ -118,15 +118,18 @@ int launchOrbCore(WinpData* d, bool* incRaised) {
   if (std::fabs(phi) < 1.396) phi = std::atan(std::tan(phi) / 1.00674);
 
   // 3. A site cannot launch directly into an orbit that never reaches its
-  // latitude: the inclination is raised to it (the site is then near the
-  // orbit's highest point, launch due east or west).
+  // latitude: the inclination is raised to it (the site is then the orbit's
+  // highest point, launch due east or west). The latitude the orbit must
+  // reach is the geocentric one the launch geometry works with: the geodetic
+  // latitude lies up to 0.19 deg further from the equator, and an orbit
+  // raised to it would be steeper than any the site needs.
   double inc = d->inc[s] * kDeg;
-  const double lat = std::fabs(d->lslat) * kDeg;
+  const double lat = std::fabs(phi);
   if (std::sin(inc) < std::sin(lat)) {
     inc = std::cos(inc) >= 0.0 ? lat : kPi - lat;
     d->inc[s] = inc / kDeg;
     d->a[s] = getsax(d->sgpflg[s], d->mnmot[s], d->ecc[s], d->inc[s]);
-    if (incRaised) *incRaised = true;
+    if (raisedTo) *raisedTo = d->inc[s];
   }
   double si = std::sin(inc), cphi = std::cos(phi);
   if (si == 0.0) si = 1e-5;
@@ -194,15 +197,16 @@ int launchOrbCore(WinpData* d, bool* incRaised) {
   // 11. SGP4 slot: mean elements fitted to the launched Kepler state.
   if (d->sgpflg[s]) {
     d->sgpflg[s] = 0;
-    EpochState(d, s, reset);
+    if (!EpochState(d, s, reset)) return ORBIT_BADINPUT;
     const Mat3 q = Sgp4SlotFrame(d, d->epoch[s]);
     if (!fitSgp4(d, s, mxvct(q, intPos(d, s)), mxvct(q, intVel(d, s)))) return ORBIT_BADINPUT;
     d->sgpflg[s] = 1;
   }
 
-  // 12. State at epoch.
+  // 12. State at epoch. Elements the model gives no position for at the
+  // launch (a perigee under the ground) launch nothing.
   d->sgpsat = SGPSAT_NONE;
-  EpochState(d, s, reset);
+  if (!EpochState(d, s, reset)) return ORBIT_BADINPUT;
   d->nmflg[s] = nmflg;
   return slotFinite(d, s) ? 0 : ORBIT_BADINPUT;
 }
@@ -215,11 +219,13 @@ int exDeltaVCore(WinpData* d, double dv, double yaw, double pitch, double* perig
   // 1. The slot's state at t as its own model gives it.
   const double t = d->curmjd;
   d->sgpsat = SGPSAT_NONE;
-  GetSatPos(t, d, satpos, s, 0);
+  // Without a position at t (SGP4 refuses the elements, the integration
+  // stopped short, the satellite came down) the slot holds a stand-in
+  // state, never one to burn from.
+  if (!SatPosOwnPlace(GetSatPos(t, d, satpos, s, 0))) return ORBIT_BADINPUT;
   if (d->tint[s] != t) return ORBIT_BADINPUT;  // the integration stopped short
   const Vec3 r = intPos(d, s);
   Vec3 v = intVel(d, s);
-  // (A failed SGP4 propagation gives a point 100 km from the centre.)
   if (!finite({r.x, r.y, r.z, v.x, v.y, v.z}) || !(abs(r) >= kReWgs72M) || !(abs(v) > 0.0))
     return ORBIT_BADINPUT;
 
@@ -299,10 +305,12 @@ double PerigeeHeight(const WinpData* d, int s) {
   return q - kReIau1976Km;
 }
 
-int LaunchOrb(WinpData* d, bool* incRaised) {
-  bool raised = false;
-  const int res = guarded(d, [&](WinpData* w) { return launchOrbCore(w, &raised); });
-  if (incRaised) *incRaised = res >= 0 && raised;
+int LaunchOrb(WinpData* d, bool* incRaised, double* raisedTo) {
+  double to = -1.0;
+  const int res = guarded(d, [&](WinpData* w) { return launchOrbCore(w, &to); });
+  const bool raised = res >= 0 && to >= 0.0;
+  if (incRaised) *incRaised = raised;
+  if (raisedTo && raised) *raisedTo = to;
   return res;
 }
 

@@ -9,8 +9,9 @@
 // value that is not a finite number (launch site, ascent time, the slot's
 // elements, the delta-V or its angles), a latitude beyond 90 deg, a slot index
 // out of range, a state at or below the Earth's surface or without velocity
-// (a decayed SGP4 slot), or elements that come out non-finite. The record is
-// left as it was, except that sgpsat is reset to 9999.
+// (a decayed SGP4 slot), elements the slot's model gives no position for at
+// the time (the burn, the launch), or elements that come out non-finite. The
+// record is left as it was, except that sgpsat is reset to 9999.
 constexpr int ORBIT_BADINPUT = -1;
 // Result of ExDeltaV when the new orbit's perigee lies below the Earth's
 // surface: elements the orbit editor refuses, which SGP4 would not propagate
@@ -32,16 +33,20 @@ double PerigeeHeight(const WinpData* d, int s);
 // Places the orbit of the prime slot prs (its inc, ecc, mnmot kept) so that it
 // starts from the launch site (lslat, lslng) at curmjd with the ascent time
 // tmeco (min): writes lazim, epoch, ra, aper, m0. An inclination that never
-// reaches the site's latitude is raised to it (and a re-derived). With
-// rndflg >= 0 the launch is moved (by at most half a day either way) to the
-// time at which the orbit plane, drifting with its J2 rate, meets the plane
-// of slot rndsat at the close approach rndtm days after launch, and curmjd
-// follows it. An SGP4 slot gets mean elements fitted to the launched state.
+// reaches the site's geocentric latitude phi = atan(tan(lslat) / 1.00674)
+// (lslat itself beyond 80 deg) is raised to |phi|, or to 180 - |phi| for a
+// retrograde orbit, and a re-derived: the launch then goes due east or west.
+// With rndflg >= 0 the launch is moved (by at most half a day either way) to
+// the time at which the orbit plane, drifting with its J2 rate, meets the
+// plane of slot rndsat at the close approach rndtm days after launch, and
+// curmjd follows it. An SGP4 slot gets mean elements fitted to the launched state.
 // The state at epoch is stored; sgpsat := 9999. incRaised (when given) tells
-// whether the inclination was raised. Returns 0, or ORBIT_BADINPUT, ORBIT_OPEN
+// whether the inclination was raised, raisedTo (when given, and only then
+// written) the inclination launched into (deg; an SGP4 slot then holds the
+// mean inclination fitted to it). Returns 0, or ORBIT_BADINPUT, ORBIT_OPEN
 // or ORBIT_NOTARGET (a rendezvous target without a position at the close
 // approach).
-int LaunchOrb(WinpData* d, bool* incRaised = nullptr);
+int LaunchOrb(WinpData* d, bool* incRaised = nullptr, double* raisedTo = nullptr);
 
 // Adds the velocity change dv (m/s; direction: along the velocity when yaw and
 // pitch are 0, else turned by yaw and pitch in degrees in the orbit frame) to

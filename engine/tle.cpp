@@ -637,11 +637,18 @@ bool HoldsElementSet(FILE* f) {
   return tleread(d.get(), f, msg, 0) != 0;
 }
 
-void EpochState(WinpData* d, int i, bool reset) {
-  if (!d || i < 0 || i >= NSLOTS) return;
+bool EpochState(WinpData* d, int i, bool reset) {
+  if (!d || i < 0 || i >= NSLOTS) return false;
   Keep<int> rlm(d->rlm, 0);
   d->sgpsat = SGPSAT_NONE;
-  GetSatPos(d->epoch[i], d, satpos, i, 0);
+  // Elements without a position at their epoch (SGP4 refuses them, a
+  // perigee under the ground): GetSatPos leaves its stand-in place, which
+  // must not become the satellite's state. The state is left empty, as a
+  // new satellite's is, and every reader of it sees that there is none.
+  const bool placed = GetSatPos(d->epoch[i], d, satpos, i, 0) == SATPOS_OK;
+  if (!placed) {
+    for (double* x : {d->irx, d->iry, d->irz, d->ivx, d->ivy, d->ivz}) x[i] = 0.0;
+  }
   d->rx[i] = d->irx[i];
   d->ry[i] = d->iry[i];
   d->rz[i] = d->irz[i];
@@ -661,6 +668,7 @@ void EpochState(WinpData* d, int i, bool reset) {
     d->cr[i] = d->dCr;
     d->am[i] = d->dAm;
   }
+  return placed;
 }
 
 // ---------------------------------------------------------------------------

@@ -48,7 +48,10 @@ int gettle(WinpData* d, FILE* f, char* line, char* msg, int& eof);
 // Stores the position and velocity of slot i at its own epoch as the slot's
 // state vector (rx..vz, m and m/s) and marks the slot as analytic; reset also
 // restores the slot's delta-V, thrust and force parameters to the defaults.
-void EpochState(WinpData* d, int i, bool reset);
+// Returns whether the elements give a position at their epoch; when they do
+// not (GetSatPos's result other than SATPOS_OK), the state vector and the
+// integrated state are all zero: there is no state, and none is made up.
+bool EpochState(WinpData* d, int i, bool reset);
 
 // Writes the selected satellites (slots 0..satnr-1) to the TLE save file
 // tlsnm: a new file when tsnew is set, else appended (the old content is

@@ -155,7 +155,7 @@ bool VorlixView::editOrbChain() {
 
 void VorlixView::vEditOrb() { editOrbChain(); }
 
-bool VorlixView::launchChain(double* raisedFrom) {
+bool VorlixView::launchChain(double* raisedFrom, double* raisedTo) {
   WinpData* d = indata;
   RecordSnapshot snapshot;
   {
@@ -177,7 +177,8 @@ bool VorlixView::launchChain(double* raisedFrom) {
   launchToRecord(dlg.params(), *d);
   const double inc0 = HasPrimeSlot(d) ? d->inc[d->prs] : 0.0;
   bool raised = false;
-  const int res = LaunchOrb(d, &raised);
+  double to = 0.0;
+  const int res = LaunchOrb(d, &raised, &to);
   // A refused launch leaves the record as a cancelled one does: the elements
   // the editor took for it are not kept as the prime satellite's orbit.
   if (res < 0) snapshot.restore();
@@ -200,12 +201,13 @@ bool VorlixView::launchChain(double* raisedFrom) {
     return false;
   }
   if (raised && raisedFrom) *raisedFrom = inc0;
+  if (raised && raisedTo) *raisedTo = to;
   if (d->rndflg < 0) {
     char text[64];
     std::snprintf(text, sizeof text, "Launch Azimuth (deg):\n\t%8.2lf", d->lazim);
     decdot0(text);
     QString box = QString::fromLatin1(text);
-    if (raised) box += RaisedInclination(inc0, d->inc[d->prs]);
+    if (raised) box += RaisedInclination(inc0, to);
     prompter().inform(tr("Launch Orbit"), box, this);
   }
   return true;
@@ -245,8 +247,9 @@ void VorlixView::vRendz() {
   d->prs = n;
   ShiftElm(d, n, p);
 
-  double raisedFrom = -1.0;  // the inclination typed, when the launch raised it
-  if (!launchChain(&raisedFrom)) {
+  // The inclination typed and the one launched into, when the launch raised it.
+  double raisedFrom = -1.0, raisedTo = 0.0;
+  if (!launchChain(&raisedFrom, &raisedTo)) {
     snapshot.restore();
     return;
   }
@@ -263,7 +266,7 @@ void VorlixView::vRendz() {
   std::snprintf(text, sizeof text, "Launch time: %4i-%2i-%2i  %2i:%2i:%2i", d->year, d->month,
                 d->day, d->hour, d->minute, d->second);
   QString box = QString::fromLatin1(text);
-  if (raisedFrom >= 0.0) box += RaisedInclination(raisedFrom, d->inc[n]);
+  if (raisedFrom >= 0.0) box += RaisedInclination(raisedFrom, raisedTo);
   prompter().inform(title, box, this);
   d->rndflg = -1;
 }

@@ -20,6 +20,7 @@
 #include "dialogs/stlaunchdialog.h"
 #include "dialogs/ststatedialog.h"
 #include "engine/sgp4slot.h"
+#include "engine/tle.h"
 #include "gui/recordparams.h"
 #include "support/dialogrefusal.h"
 #include "support/orbitslots.h"
@@ -106,6 +107,8 @@ class StEditOrbDialogTest : public QObject {
   void stateVectorTyped_data();
   void stateVectorTyped();
   void stateVectorHyperbola();
+  void stateVectorWithoutPosition_data();
+  void stateVectorWithoutPosition();
   void stateVectorSgp4Fit_data();
   void stateVectorSgp4Fit();
   void stateVectorSgp4RoundTrip();
@@ -319,9 +322,25 @@ void StEditOrbDialogTest::orbitRefusedOnOk_data() {
                                    << "Mean Motion must lie between 0.001 and 100 rev/day.";
   QTest::newRow("mean motion 0.0005") << false << QStringList{"n0Edit", "0.0005"}
                                       << "Mean Motion must lie between 0.001 and 100 rev/day.";
+  // Heights are told in their own terms, with bounds that hold for any
+  // pair: the mean motion's range, or the surface they count from (axis
+  // bounds worked out near e = 1 named no range at all).
   QTest::newRow("heights of 1e7 km")
       << true << QStringList{"periEdit", "1e7", "apoEdit", "1e7"}
-      << "Perigee Height and Apogee Height give a semi-major axis of 10006378.1 km";
+      << "Perigee Height and Apogee Height give a mean motion of 0.000274276"
+         " rev/day; it must lie between 0.001 and 100 rev/day.";
+  QTest::newRow("perigee 18, apogee -1e8")
+      << true << QStringList{"periEdit", "18", "apoEdit", "-100000000"}
+      << "Apogee Height -100000000.0 km lies below the Earth's surface: heights count from the "
+         "surface.";
+  QTest::newRow("e 0.9999999, a 1e8")
+      << false << QStringList{"eccEdit", "0.9999999", "aEdit", "1e8"}
+      << "Semimajor Axis 100000000.0 km gives no mean motion at this eccentricity; the mean "
+         "motion must lie between 0.001 and 100 rev/day.";
+  QTest::newRow("perigee -2e7, apogee -1e7")
+      << true << QStringList{"periEdit", "-2e7", "apoEdit", "-1e7"}
+      << "Perigee Height -20000000.0 km lies below the Earth's surface: heights count from the "
+         "surface.";
   QTest::newRow("q 0.0005 km") << false << QStringList{"eccEdit", "1.5", "n0Edit", "0.0005"}
                                << "q must be at least 0.001 km.";
   // The mean-motion field of an open orbit holds q: its range is named so.
@@ -663,6 +682,64 @@ void StEditOrbDialogTest::stateVectorHyperbola() {
   // Pericentre now: the epoch stays (to the microsecond).
   const EditOrbParams got = Get(dlg);
   QVERIFY(std::fabs(EpochMjd(got.year, got.day) - 54837.525) < 1e-11);
+}
+
+// Elements read from a file that give no position at their epoch (a perigee
+// under the ground, which SGP4 refuses): State Vec. says so and shows no
+// numbers, from the stored state (Numeric Prop. ticked) as from SGP4 at the
+// epoch, where it showed SGP4's stand-in place 100 km from the centre.
+void StEditOrbDialogTest::stateVectorWithoutPosition_data() {
+  QTest::addColumn<bool>("numeric");
+  QTest::newRow("numerical: the stored state") << true;
+  QTest::newRow("SGP4 at the epoch") << false;
+}
+
+void StEditOrbDialogTest::stateVectorWithoutPosition() {
+  QFETCH(bool, numeric);
+  OrbitRecord();
+  WinpData* d = indata;
+  char set[] =
+      "NO POSITION\n"
+      "1 99998U 09001A   09006.50000000  .00000000  00000-0  00000-0 0  0010\n"
+      "2 99998  51.6429  29.4166 1000000 104.3372   0.0000 16.40000000 00014\n";
+  FILE* f = fmemopen(set, sizeof set - 1, "r");
+  QVERIFY(f);
+  std::snprintf(d->cfgname[WORKSLOT], SATNAME_SIZE, "*");
+  char msg[TLEMSG_SIZE];
+  const int read = tleread(d, f, msg, 0);
+  std::fclose(f);
+  QCOMPARE(read, 1);
+  ShiftElm(d, 0, WORKSLOT);
+  d->satnr = 1;
+  d->prs = 0;
+  QCOMPARE(d->sgpflg[0], 1);
+  // No state was made up for it.
+  QCOMPARE(abs(Vec3(d->rx[0], d->ry[0], d->rz[0])) + abs(Vec3(d->vx[0], d->vy[0], d->vz[0])), 0.0);
+
+  ScriptedPrompter p;
+  QStringList shown;
+  QString note;
+  bool ran = false;
+  p.onExec([&](QDialog& s) {
+    ran = true;
+    for (const char* name : {"r0Edit", "r1Edit", "r2Edit", "v0Edit", "v1Edit", "v2Edit"})
+      shown << s.findChild<QLineEdit*>(name)->text();
+    const QLabel* l = s.findChild<QLabel*>("noPositionLabel");
+    note = l && !l->isHidden() ? l->text() : QString();
+    return int(QDialog::Rejected);
+  });
+  StEditOrbDialog dlg;
+  Fill(dlg, 0);
+  Box(dlg, "numBox")->setChecked(numeric);
+  QStringList before;
+  for (auto* e : dlg.findChildren<QLineEdit*>()) before << e->text();
+  dlg.findChild<QPushButton*>("stateButton")->click();
+  QVERIFY(ran);
+  QCOMPARE(shown, QStringList({"", "", "", "", "", ""}));
+  QVERIFY2(note.startsWith("These elements give no position at their epoch"), qPrintable(note));
+  QStringList after;
+  for (auto* e : dlg.findChildren<QLineEdit*>()) after << e->text();
+  QCOMPARE(after, before);
 }
 
 // The largest distance (km) over python3-sgp4's day-long track of `set`

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <cstring>
+#include <memory>
 
 #include "dialogs/stepoch.h"
 #include "dialogs/ststatedialog.h"
@@ -80,6 +81,7 @@ class StStateDialogTest : public QObject {
   void shownInTheFrameLastChosen_data();
   void shownInTheFrameLastChosen();
   void numericFrameChange();
+  void noPositionAtEpoch();
   void numericFrameRelabel();
   void analyticSatellite();
   void typedEarthFixedState();
@@ -271,6 +273,38 @@ void StStateDialogTest::notAnOrbit() {
   if (refusal.isEmpty()) return;
   for (int k = 0; k < 6; ++k) QCOMPARE(dlg.findChild<QLineEdit*>(kVec[k])->text(), vector[k]);
   QVERIFY(std::memcmp(&before, indata, sizeof before) == 0);
+}
+
+// A numerical satellite whose elements gave no position at their epoch has
+// an empty stored state: the dialog says so and shows no numbers, a frame
+// change makes none up, OK on the empty fields is refused with the reason,
+// and a vector typed in is taken.
+void StStateDialogTest::noPositionAtEpoch() {
+  const FrameCase c = Setup(true, FRAME_J2000);
+  indata->rx[0] = indata->ry[0] = indata->rz[0] = 0.0;
+  indata->vx[0] = indata->vy[0] = indata->vz[0] = 0.0;
+  const auto before = std::make_unique<WinpData>(*indata);
+  StStateDialog dlg;
+  Open(dlg, c, true);
+  const QLabel* note = dlg.findChild<QLabel*>("noPositionLabel");
+  QVERIFY(note);
+  QVERIFY(note->text().startsWith("These elements give no position at their epoch"));
+  for (const char* name : kVec) QCOMPARE(dlg.findChild<QLineEdit*>(name)->text(), QString());
+  dlg.findChild<QRadioButton*>(kFrame[FRAME_TOD])->setChecked(true);
+  for (const char* name : kVec) QCOMPARE(dlg.findChild<QLineEdit*>(name)->text(), QString());
+  expectRefusal(dlg, "These elements give no position at their epoch: there is no state vector "
+                     "to keep. Type one, or Cancel.");
+  QVERIFY(SameState(*before, *indata));
+
+  // Typed in the mean equator of date: stored as typed.
+  dlg.findChild<QRadioButton*>(kFrame[FRAME_MOD])->setChecked(true);
+  const char* typed[6] = {"7000", "0", "0", "0", "7.5", "0"};
+  for (int k = 0; k < 6; ++k) dlg.findChild<QLineEdit*>(kVec[k])->setText(typed[k]);
+  expectRefusal(dlg, QString());
+  const StateParams p = Returned(dlg);
+  QVERIFY(p.changed);
+  QCOMPARE(StoredR().x, 7000.0);
+  QCOMPARE(indata->vy[0], 7500.0);
 }
 
 QTEST_MAIN(StStateDialogTest)

@@ -183,7 +183,6 @@ TEST_F(ConfigTest, RoundTrips) {
        },
        [](WinpData* d) {
          d->tzone = 0;
-         d->fsz = 10;
          d->dur = 1;
        }},
       {"interval too long, zone out of range, map values out of range",
@@ -503,6 +502,14 @@ TEST_F(ConfigTest, ClampsSettingsToTheirDialogsRanges) {
       num(13, "11", &WinpData::mfsz, 10),
       num(13, "10", &WinpData::mfsz, 10),
       num(13, "12", &WinpData::mfsz, 12),
+      // The text font: the dialog's small, normal and large sizes come back.
+      num(5, "8", &WinpData::fsz, 8),
+      num(5, "12", &WinpData::fsz, 12),
+      num(5, "10", &WinpData::fsz, 10),
+      num(5, "9", &WinpData::fsz, 10),
+      num(5, "11", &WinpData::fsz, 10),
+      num(5, "14", &WinpData::fsz, 10),
+      num(5, "-12", &WinpData::fsz, 10),
       dbl(0, "14.5", &WinpData::tzone, 14),
       dbl(0, "-15", &WinpData::tzone, -14),
       dbl(0, "-14", &WinpData::tzone, -14),
@@ -538,6 +545,50 @@ TEST_F(ConfigTest, ClampsSettingsToTheirDialogsRanges) {
       EXPECT_EQ(d.get()->*c.field, c.want);
     else
       EXPECT_EQ(d.get()->*c.ifield, static_cast<int>(c.want));
+  }
+}
+
+// The catalogue numbers of the selected satellites follow the names on a
+// line of their own, which a reader of the names alone never reaches; only
+// numbers that pair with the names read are taken.
+TEST_F(ConfigTest, CatalogueNumbersFollowTheNames) {
+  auto d = newRecord();
+  fillRecord(d.get());
+  d->norad[0] = 25544;
+  d->norad[2] = 123456;  // beyond the five digits of a TLE field
+  ASSERT_EQ(putcfg(d.get(), cfg_.c_str()), 0);
+  EXPECT_EQ(readFile(cfg_), std::string(kFilled) + "NORAD# 25544 0 123456\n");
+
+  const std::string names = kFilled;
+  struct Case {
+    const char* what;
+    std::string text;
+    int satnr;
+    int want[3];
+  } cases[] = {
+      {"as written", readFile(cfg_), 3, {25544, 0, 123456}},
+      {"none: a file of names alone", names, 3, {0, 0, 0}},
+      {"after blank lines", names + "\n\nNORAD# 1 2 3\n", 3, {1, 2, 3}},
+      {"too few numbers", names + "NORAD# 25544 2\n", 3, {0, 0, 0}},
+      {"too many numbers", names + "NORAD# 1 2 3 4\n", 3, {0, 0, 0}},
+      {"a number that is none", names + "NORAD# 1 x 3\n", 3, {0, 0, 0}},
+      {"a negative number", names + "NORAD# 1 -2 3\n", 3, {0, 0, 0}},
+      {"another line after the names", names + "ISS\n", 3, {0, 0, 0}},
+      // A satellite without a name writes a blank line, which reads as no
+      // name: the numbers no longer pair with the names.
+      {"a blank name", names.substr(0, names.find("HST\n")) + "\nSL-16 R/B, ENVISAT  \nNORAD# 1 2 3\n",
+       2, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(cfg_, c.text);
+    auto got = newRecord();
+    int catalogue[MAXSEL];
+    for (int& k : catalogue) k = -7;
+    ASSERT_EQ(getcfg(got.get(), cfg_.c_str(), catalogue), CFG_READ);
+    ASSERT_EQ(got->satnr, c.satnr);
+    for (int i = 0; i < MAXSEL; ++i) EXPECT_EQ(catalogue[i], i < 3 ? c.want[i] : 0) << i;
+    EXPECT_STREQ(got->cfgname[0], "ISS (ZARYA)");
   }
 }
 

@@ -284,11 +284,12 @@ TEST(LaunchOrb, GroundTrackPassesOverTheSite) {
     EXPECT_EQ(raised, c.inc < std::fabs(c.lat));
     EXPECT_EQ(d->epoch[0], kEpoch + 0.37);
     EXPECT_EQ(d->sgpflg[0], c.m == kSgp4);
-    // The inclination launched into; an SGP4 slot then carries the mean
-    // inclination fitted to it (short-period terms: a few 0.01 deg).
-    const double inc = std::fmax(c.inc, std::fabs(c.lat));
-    EXPECT_NEAR(d->inc[0], inc, c.m == kSgp4 ? 0.03 : 1e-12);
+    // The inclination launched into: at least the site's geocentric
+    // latitude. An SGP4 slot then carries the mean inclination fitted to it
+    // (short-period terms: a few 0.01 deg).
     const double phigc = std::atan(std::tan(c.lat * kDeg) / 1.00674);
+    const double inc = std::fmax(c.inc, std::fabs(phigc) / kDeg);
+    EXPECT_NEAR(d->inc[0], inc, c.m == kSgp4 ? 0.03 : 1e-12);
     EXPECT_NEAR(std::sin(d->lazim * kDeg), std::cos(inc * kDeg) / std::cos(phigc), 1e-12);
     EXPECT_EQ(std::fabs(d->lazim) > 90.0, c.south != 0);
     double best = 1e9;
@@ -298,6 +299,54 @@ TEST(LaunchOrb, GroundTrackPassesOverTheSite) {
     }
     EXPECT_LT(best, 100.0);
   }
+}
+
+// An inclination below the site's latitude is raised to the geocentric
+// latitude (reached by a launch due east, or due west for a retrograde
+// orbit), not to the geodetic one a steeper orbit would need; the caller is
+// told the value launched into. The expected latitudes are
+// atan(tan(lat) / 1.00674), worked out apart from the program.
+TEST(LaunchOrb, RaiseGoesToTheGeocentricLatitude) {
+  struct Case {
+    double lat, lng, inc, expected, azimuth;
+  } cases[] = {
+      {45.9, 63.3, 20.0, 45.707637125295605, 90.0},
+      {62.0, 40.6, 45.0, 61.84016166542874, 90.0},
+      {-33.0, 151.2, 10.0, 32.82443928513652, 90.0},
+      {45.9, 63.3, 170.0, 180.0 - 45.707637125295605, -90.0},
+      {-33.0, 151.2, 175.0, 180.0 - 32.82443928513652, -90.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lat);
+    SCOPED_TRACE(c.inc);
+    auto d = newRecord();
+    setSlot(d.get(), 0, kKepler, c.inc, 0.001, 15.4);
+    d->curmjd = kEpoch + 0.37;
+    d->lslat = c.lat;
+    d->lslng = c.lng;
+    d->tmeco = 8.8;
+    d->lsouth = 0;
+    bool raised = false;
+    double to = -1.0;
+    ASSERT_EQ(LaunchOrb(d.get(), &raised, &to), 0);
+    EXPECT_TRUE(raised);
+    EXPECT_NEAR(to, c.expected, 1e-9);
+    EXPECT_NEAR(d->inc[0], c.expected, 1e-9);
+    EXPECT_NEAR(d->lazim, c.azimuth, 1e-6);
+  }
+  // Just above the geocentric latitude (below the geodetic one): the orbit
+  // reaches the site as it is, nothing is raised.
+  auto d = newRecord();
+  setSlot(d.get(), 0, kKepler, 45.8, 0.001, 15.4);
+  d->curmjd = kEpoch + 0.37;
+  d->lslat = 45.9;
+  d->lslng = 63.3;
+  bool raised = true;
+  double to = -1.0;
+  ASSERT_EQ(LaunchOrb(d.get(), &raised, &to), 0);
+  EXPECT_FALSE(raised);
+  EXPECT_EQ(to, -1.0);
+  EXPECT_EQ(d->inc[0], 45.8);
 }
 
 // Rendezvous: the launch time is moved so that at the close approach, rndtm
@@ -382,6 +431,15 @@ TEST(LaunchOrb, BadInputLeavesTheRecordAlone) {
          d->mnmot[1] = 17.5;
        },
        ORBIT_NOTARGET},
+      // SGP4 gives these elements no position at any time near the launch
+      // (a perigee 630 km under the ground): nothing to launch, where the
+      // slot was left holding SGP4's stand-in place as its state.
+      {"SGP4 elements without a position",
+       [](WinpData* d) {
+         d->ecc[0] = 0.1;
+         d->mnmot[0] = 16.4;
+         d->a[0] = getsax(1, 16.4, 0.1, d->inc[0]);
+       }},
   };
   (void)nan;
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "astro/astrolib.h"
 #include "engine/config.h"
 #include "engine/passtext.h"
+#include "engine/tle.h"
 #include "support/child.h"
 #include "support/files.h"
 
@@ -320,5 +321,66 @@ TEST_F(WelcomeTest, ElementFileThatIsNoRegularFile) {
         },
         10);
     EXPECT_EQ(res, 0) << name << (res < 0 ? ": did not return" : ": not refused");
+  }
+}
+
+// Two different sets that share a name (the shipped list holds 18 "SL-14
+// R/B"), selected, written by Exit and read by the next start: the same two
+// come back, in their slots. A file of the name alone (written before the
+// catalogue numbers were kept) still takes the first set of the name for
+// each, and a number the element file no longer holds falls back to it too.
+TEST_F(WelcomeTest, SetsSharingANameComeBackAfterARestart) {
+  const std::string list = std::string(VORLIX_TEST_DATA) + "/lists/visual-2009.tle";
+  writeFile(dir_ + "/visual.txt", readFile(list));
+  std::string cfg = fixtureWith({{8, "visual.txt"}, {19, "0"}});
+  cfg = cfg.substr(0, cfg.find("ISS\n"));
+  run(cfg.c_str());
+  ASSERT_STREQ(d_->tlenm, "visual.txt");
+  ASSERT_EQ(d_->satnr, 0);
+
+  // Selected by catalogue number, as the selection dialogs pick a set.
+  FILE* f = std::fopen("visual.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char msg[TLEMSG_SIZE];
+  const int picked[2] = {14820, 11672};
+  for (int i = 0; i < 2; ++i) {
+    std::rewind(f);
+    d_->norad[WORKSLOT] = picked[i];
+    std::snprintf(d_->cfgname[WORKSLOT], SATNAME_SIZE, "%d", picked[i]);
+    {
+      Keep<int> byNumber(d_->srchmd, 1);
+      ASSERT_NE(tleread(d_.get(), f, msg, 0), 0);
+    }
+    ShiftElm(d_.get(), i, WORKSLOT);
+    ASSERT_EQ(d_->norad[i], picked[i]);
+    ASSERT_EQ(std::string(d_->satname[i]).find("SL-14 R/B"), 0u);
+  }
+  std::fclose(f);
+  d_->satnr = 2;
+  ASSERT_EQ(putcfg(d_.get()), 0);
+  const std::string written = readFile(dir_ + "/vorlix.cfg");
+  EXPECT_NE(written.find("\n2 \nSL-14 R/B\nSL-14 R/B\nNORAD# 14820 11672\n"), std::string::npos)
+      << written;
+
+  struct Case {
+    const char* what;
+    std::string cfg;
+    int norad[2];
+  } cases[] = {
+      {"with the catalogue numbers", written, {14820, 11672}},
+      {"names alone", written.substr(0, written.find("NORAD#")), {11267, 11267}},
+      {"a number the list does not hold", written.substr(0, written.find("NORAD#")) +
+                                              "NORAD# 99999 11672\n",
+       {11267, 11672}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(static_cast<void*>(d_.get()), 0, sizeof(WinpData));
+    std::memset(static_cast<void*>(o_.get()), 0, sizeof(WoutData));
+    const std::string page = run(c.cfg.c_str());
+    ASSERT_EQ(d_->satnr, 2);
+    EXPECT_EQ(d_->norad[0], c.norad[0]);
+    EXPECT_EQ(d_->norad[1], c.norad[1]);
+    EXPECT_NE(page.find("Selected Satellites:\n \nSL-14 R/B"), std::string::npos) << page;
   }
 }

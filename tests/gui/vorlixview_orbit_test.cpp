@@ -232,11 +232,14 @@ class OrbitCommandsTest : public WindowTest {
     QVERIFY(SameOrbit(*expect, *indata, 0));
     char text[64];
     std::snprintf(text, sizeof text, "Launch Azimuth (deg):\n\t%8.2lf", expect->lazim);
+    // Raised to the site's geocentric latitude, atan(tan 60 / 1.00674): the
+    // box names that value, not the mean inclination fitted to it.
+    const double phi = 59.83306370684386;
     QCOMPARE(p.of("inform").last().text,
              QString(text) + QString("\nThe inclination was raised from 51.6428 to %1 deg: no "
                                      "orbit of a lower inclination passes over the launch site.")
-                                 .arg(expect->inc[0], 0, 'f', 4));
-    QVERIFY(std::fabs(indata->inc[0] - 60.0) < 0.03);
+                                 .arg(phi, 0, 'f', 4));
+    QVERIFY(std::fabs(indata->inc[0] - phi) < 0.03);
   }
 
   // Rendezvous: the launched satellite next to the target, timed by the
@@ -313,11 +316,12 @@ class OrbitCommandsTest : public WindowTest {
     std::snprintf(text, sizeof text, "Launch time: %4i-%2i-%2i  %2i:%2i:%2i", year, month, day,
                   h, m, static_cast<int>(s));
     QString raised;
-    if (lat > inc)
+    const double phi = std::atan(std::tan(lat * M_PI / 180.0) / 1.00674) * 180.0 / M_PI;
+    if (phi > inc)
       raised = QString("\nThe inclination was raised from %1 to %2 deg: no orbit of a lower "
                        "inclination passes over the launch site.")
                    .arg(inc, 0, 'f', 4)
-                   .arg(indata->inc[slot], 0, 'f', 4);
+                   .arg(phi, 0, 'f', 4);
     QCOMPARE(box, QString(text) + raised);
   }
 
