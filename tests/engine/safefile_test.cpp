@@ -299,14 +299,13 @@ TEST_F(SafeFileTest, FailedAppendIsTakenBack) {
   AppendFile dir(dir_.c_str());
   EXPECT_FALSE(dir.open());
   // A FIFO nobody reads is refused at once instead of blocking the open;
-  // a device (one like the null device, made here: that needs root) is
-  // written as it is.
+  // a device (the system's null device: any user may write it) is written
+  // as it is.
   const std::string fifo = dir_ + "/fifo.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(support::InChild([&] { return AppendFile(fifo.c_str()).open() ? 1 : 0; }, 10), 0);
-  if (geteuid() != 0) return;
-  const std::string null = dir_ + "/null";
-  ASSERT_TRUE(support::MakeNode(null, 'c'));
+  const std::string null = "/dev/null";
+  if (support::NodeType(null) != S_IFCHR) GTEST_SKIP() << "this system has no /dev/null device";
   AppendFile device(null.c_str());
   ASSERT_TRUE(device.open());
   EXPECT_EQ(device.start(), -1);
@@ -483,9 +482,13 @@ TEST_F(SafeFileTest, WhatIsNoRegularFileIsNeverReplaced) {
       {"socket", 's', false, EINVAL, "not a regular file"},
   };
   const std::string p = dir_ + "/node";
+  std::string notRun;  // the rows this user cannot set up
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if ((c.kind == 'c' || c.kind == 'n' || c.kind == 'b') && geteuid() != 0) continue;  // root's
+    if ((c.kind == 'c' || c.kind == 'n' || c.kind == 'b') && geteuid() != 0) {
+      notRun += std::string(notRun.empty() ? "" : ", ") + c.what;
+      continue;
+    }
     int sock = -1;
     if (c.kind == 's') {
       sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -539,6 +542,7 @@ TEST_F(SafeFileTest, WhatIsNoRegularFileIsNeverReplaced) {
     if (sock >= 0) ::close(sock);
     ASSERT_EQ(unlink(p.c_str()), 0);
   }
+  if (!notRun.empty()) GTEST_SKIP() << "making a device needs root; not run: " << notRun;
 }
 
 // One large write that a FIFO or a device refuses reads nothing of the
@@ -547,7 +551,7 @@ TEST_F(SafeFileTest, WhatIsNoRegularFileIsNeverReplaced) {
 TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
   struct Case {
     const char* what;
-    char kind;  // support::MakeNode's
+    char kind;  // support::MakeNode's; 'f': the system's full device
     int err;
   } const cases[] = {
       {"FIFO whose reader left", 'p', EPIPE},
@@ -556,12 +560,19 @@ TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t size = 20480;  // more than the stream's buffer, in one call
   const size_t span = (size + page - 1) / page * page;
+  std::string notRun;  // the rows this system cannot set up
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.kind == 'f' && geteuid() != 0) continue;  // making a device needs root
-    const std::string p = dir_ + "/node";
-    unlink(p.c_str());
-    ASSERT_TRUE(support::MakeNode(p, c.kind));
+    // (Any user may write the system's full device; making one needs root.)
+    const std::string p = c.kind == 'f' ? "/dev/full" : dir_ + "/node";
+    if (c.kind == 'f' && support::NodeType(p) != S_IFCHR) {
+      notRun += std::string(notRun.empty() ? "" : ", ") + c.what + " (this system has no " + p + ")";
+      continue;
+    }
+    if (c.kind != 'f') {
+      unlink(p.c_str());
+      ASSERT_TRUE(support::MakeNode(p, c.kind));
+    }
     const int res = support::InChild(
         [&] {
           char* area = static_cast<char*>(
@@ -581,6 +592,7 @@ TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
     EXPECT_EQ(res, 0) << "1: no guard page, 2: not opened, 3: written, 4: result, 5: reason, "
                          "-1: killed";
   }
+  if (!notRun.empty()) GTEST_SKIP() << "not run: " << notRun;
 }
 
 // The extended attributes of a file, name to value.
@@ -664,6 +676,7 @@ TEST_F(SafeFileTest, WritersKeepWhatTheFileIs) {
     return s;
   }();
 
+  std::string notRun;  // the rows this user or file system cannot set up
   for (const bool asUser : root ? std::vector<bool>{false, true} : std::vector<bool>{true}) {
     // The writer's and the other user's ids.
     const uid_t uid = asUser ? (root ? nobody->pw_uid : geteuid()) : 0;
@@ -672,8 +685,12 @@ TEST_F(SafeFileTest, WritersKeepWhatTheFileIs) {
     const gid_t otherGid = asUser ? 0 : nobody->pw_gid;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (asUser ? " as an ordinary user" : " as root"));
-      if (c.setup == OtherOwner && !root) continue;  // giving a file away needs root
-      if (c.setup == Attrs && !userAttrs) continue;  // (no such file system here)
+      if ((c.setup == OtherOwner && !root) || (c.setup == Attrs && !userAttrs)) {
+        notRun += std::string(notRun.empty() ? "" : ", ") + c.what +
+                  (c.setup == OtherOwner ? " (giving a file away needs root)"
+                                         : " (this file system keeps no user attributes)");
+        continue;
+      }
       const std::string d = dir_ + "/w";
       std::filesystem::remove_all(d);
       ASSERT_EQ(mkdir(d.c_str(), 0777), 0);
@@ -769,6 +786,7 @@ TEST_F(SafeFileTest, WritersKeepWhatTheFileIs) {
       ASSERT_EQ(chmod(d.c_str(), 0777), 0);
     }
   }
+  if (!notRun.empty()) GTEST_SKIP() << "not run: " << notRun;
 }
 
 // A file written in place (it has a second name) ends with the whole new
