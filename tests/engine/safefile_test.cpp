@@ -1,7 +1,11 @@
 // The safe file writer: all or nothing, permissions kept, links kept.
 #include "engine/safefile.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -31,6 +35,66 @@
 #include "support/child.h"
 #include "support/failingsync.h"
 #include "support/watchdog.h"
+
+// The writer's waits in this test program pass through this poll, which
+// takes the system's place here (the writers are linked in statically): it
+// cannot be made to act so otherwise. Armed for one FIFO (by its inode),
+// every wait of a writer on it
+// - LiesWritable: is told at once that the FIFO takes more, which its next
+//   write then refuses (EAGAIN), as a device may do;
+// - Bites: first lets the reader take `bite` bytes from the read end, `bites`
+//   times in all (negative: for ever): a reader as slow as the writer looks,
+//   whatever the scheduler does to either.
+namespace seam {
+enum Mode { Off, LiesWritable, Bites };
+std::atomic<int> mode{Off};
+ino_t fifo = 0;
+int reader = -1;
+size_t bite = 0;
+int bites = -1;
+std::string got;
+std::atomic<int> lies{0};
+
+// Arms the seam for the FIFO at path while it lives.
+struct Armed {
+  Armed(Mode m, const std::string& path, int readEnd = -1, size_t n = 0, int times = -1) {
+    struct stat st{};
+    stat(path.c_str(), &st);
+    fifo = st.st_ino;
+    reader = readEnd;
+    bite = n;
+    bites = times;
+    got.clear();
+    lies = 0;
+    mode = m;
+  }
+  ~Armed() { mode = Off; }
+  Armed(const Armed&) = delete;
+  Armed& operator=(const Armed&) = delete;
+};
+}  // namespace seam
+
+extern "C" int poll(pollfd* fds, nfds_t n, int timeout) {
+  using Fn = int (*)(pollfd*, nfds_t, int);
+  static const Fn system = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "poll"));
+  struct stat st;
+  const int mode = seam::mode;
+  if (mode != seam::Off && n == 1 && (fds[0].events & POLLOUT) && fstat(fds[0].fd, &st) == 0 &&
+      S_ISFIFO(st.st_mode) && st.st_ino == seam::fifo) {
+    if (mode == seam::LiesWritable) {
+      ++seam::lies;
+      fds[0].revents = POLLOUT;
+      return 1;
+    }
+    if (seam::bites != 0) {
+      std::vector<char> buf(seam::bite);
+      const ssize_t k = read(seam::reader, buf.data(), buf.size());
+      if (k > 0) seam::got.append(buf.data(), static_cast<size_t>(k));
+      if (seam::bites > 0) --seam::bites;
+    }
+  }
+  return system(fds, n, timeout);
+}
 
 namespace {
 
@@ -838,56 +902,147 @@ TEST_F(SafeFileTest, InPlaceFailureGivesBackTheOldContent) {
                "its old content could not be put back: the file may be damaged");
 }
 
+// Sets the writers' patience and budget while it lives; the usual ones after.
+class PatienceGuard {
+ public:
+  PatienceGuard(int ms, int budgetMs) { SetDirectWritePatience(ms, budgetMs); }
+  ~PatienceGuard() { SetDirectWritePatience(1000); }
+  PatienceGuard(const PatienceGuard&) = delete;
+  PatienceGuard& operator=(const PatienceGuard&) = delete;
+};
+
+// Everything left in a FIFO's read end.
+void drain(int reader, std::string& got) {
+  char buf[8192];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+}
+
 // A FIFO whose reader takes little at a time, less than the page a pipe
 // waits for before it says it takes more, is written to the end however
 // long that takes; a reader that stops taking anything is still called
-// stopped after the patience.
+// stopped after the patience. The reader takes a bite at each look of the
+// writer, and the slow one's patience is far above the time between two
+// looks: only the writer that must give up has a short one.
 TEST_F(SafeFileTest, SlowFifoReaderIsNeverCalledStopped) {
   const std::string p = dir_ + "/fifo";
   ASSERT_TRUE(support::MakeNode(p, 'p'));
-  const int patience = 300;   // ms
-  const int step = 60;        // ms between the reader's takes
-  const size_t take = 256;    // bytes per take: a page frees after 16 takes
+  const size_t take = 256;  // bytes per bite: a page frees after 16 bites
   const std::string data(3 * 4096, 'x');
-  for (const bool stops : {false, true}) {
-    SCOPED_TRACE(stops ? "reader that stops" : "slow reader");
-    const support::Watchdog watchdog(30, "a slow FIFO reader");
+  struct Case {
+    const char* what;
+    int bites;     // negative: no end
+    int patience;  // ms
+    SafeFile::Result result;
+    int err;
+  } const cases[] = {
+      {"slow reader", -1, 60000, SafeFile::Done, 0},
+      {"reader that stops", 20, 300, SafeFile::WriteFailed, WRITE_FIFO_STALLED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const support::Watchdog watchdog(120, "a slow FIFO reader");
     const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);  // one page
-    std::atomic<bool> done{false};
+    SafeFile::Result res = SafeFile::NotOpen;
+    int err = -1;
     std::string got;
-    std::thread slow([&] {
-      int takes = 0;
-      while (!done && (!stops || takes < 20)) {
-        char buf[take];
-        const ssize_t n = read(reader, buf, sizeof buf);
-        if (n > 0) got.append(buf, static_cast<size_t>(n));
-        ++takes;
-        std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    {
+      const PatienceGuard patience(c.patience, -1);
+      const seam::Armed armed(seam::Bites, p, reader, take, c.bites);
+      SafeFile f(p.c_str());
+      if (f.open()) {
+        f.write(data.data(), data.size());
+        res = f.commit();
+        err = f.error();
       }
-    });
-    SetDirectWritePatience(patience);
-    SafeFile f(p.c_str());
-    ASSERT_TRUE(f.open());
-    f.write(data.data(), data.size());
-    const SafeFile::Result res = f.commit();
-    const int err = f.error();
-    SetDirectWritePatience(1000);
-    done = true;
-    slow.join();
-    char buf[8192];
-    for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+      got = seam::got;
+    }
+    drain(reader, got);
     ::close(reader);
-    if (stops) {
-      EXPECT_EQ(res, SafeFile::WriteFailed);
-      EXPECT_EQ(err, WRITE_FIFO_STALLED);
-    } else {
-      EXPECT_EQ(res, SafeFile::Done);
-      EXPECT_EQ(err, 0);
+    EXPECT_EQ(res, c.result);
+    EXPECT_EQ(err, c.err);
+    if (c.err == 0) {
       EXPECT_TRUE(got == data) << got.size();
     }
   }
+}
+
+// A reader that takes a little now and then holds its writer (and the
+// window that waits for it) no longer than the budget in all, across the
+// many writes of a long save, however patient the writer is with each
+// wait: the save then fails, and its reason says how much the reader took,
+// and in how long.
+TEST_F(SafeFileTest, SlowReaderHoldsTheWriterOnlyForTheBudget) {
+  const std::string p = dir_ + "/fifo";
+  ASSERT_TRUE(support::MakeNode(p, 'p'));
+  const int budget = 300;  // ms
+  const std::string line = "a line of a long track, fifty bytes of it ........\n";
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "append" : "new content");
+    const int res = support::InChild(
+        [&] {
+          const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          if (reader < 0 || fcntl(reader, F_SETPIPE_SZ, 4096) != 4096) return 1;
+          SetDirectWritePatience(60000, budget);
+          const seam::Armed armed(seam::Bites, p, reader, 256);
+          SafeFile f(p.c_str());
+          AppendFile a(p.c_str());
+          if (append ? !a.open() : !f.open()) return 2;
+          FILE* out = append ? a.file() : f.file();
+          for (int k = 0; k < 20000; ++k) std::fputs(line.c_str(), out);  // 1 MB
+          int err = 0;
+          if (append) {
+            errno = 0;
+            if (a.finish(true)) return 3;
+            err = errno;
+          } else {
+            if (f.commit() != SafeFile::WriteFailed) return 3;
+            err = f.error();
+          }
+          if (err != WRITE_FIFO_SLOW) return 4;
+          std::string got = seam::got;
+          drain(reader, got);
+          long taken = -1;
+          double seconds = -1;
+          if (std::sscanf(OpenRegularError(err),
+                          "a FIFO whose reader took only %ld bytes in %lf s",
+                          &taken, &seconds) != 2)
+            return 5;
+          if (taken != static_cast<long>(got.size())) return 6;
+          return seconds >= budget / 1000.0 ? 0 : 7;
+        },
+        60);
+    EXPECT_EQ(res, 0) << "1: no reader, 2: not opened, 3: saved, 4: reason, 5: text, "
+                         "6: bytes in the text, 7: time in the text, -1: hung";
+  }
+}
+
+// A target that says it takes more and then refuses it (EAGAIN) is given up
+// after the patience, as one that says nothing: the patience runs across
+// the rounds of the write, and the writer does not spin on it meanwhile.
+TEST_F(SafeFileTest, TargetThatRefusesWhatItOffersIsGivenUp) {
+  const std::string p = dir_ + "/fifo";
+  ASSERT_TRUE(support::MakeNode(p, 'p'));
+  const int patience = 300;  // ms: the writer must give up
+  const int res = support::InChild(
+      [&] {
+        const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader < 0 || fcntl(reader, F_SETPIPE_SZ, 4096) != 4096) return 1;
+        SetDirectWritePatience(patience, -1);
+        const seam::Armed armed(seam::LiesWritable, p);
+        SafeFile f(p.c_str());
+        if (!f.open()) return 2;
+        const std::string data(65536, 'x');
+        f.write(data.data(), data.size());
+        if (f.commit() != SafeFile::WriteFailed) return 3;
+        if (f.error() != WRITE_FIFO_STALLED) return 4;
+        // (Each try after the first waits a while: a bound of them, not a time.)
+        return seam::lies <= 2 ? 0 : 5;
+      },
+      30);
+  EXPECT_EQ(res, 0) << "1: no reader, 2: not opened, 3: saved, 4: reason, 5: asked again and "
+                       "again, -1: never gave up";
 }
 
 // When the folder cannot be synced after the rename, the target holds the
