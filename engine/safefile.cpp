@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -193,40 +194,79 @@ int directOpenError(int err, mode_t type) {
 // a write to a FIFO whose reader went away (SIGPIPE) or beyond the file size
 // limit (SIGXFSZ, also a cut that would grow the file) fails with its reason
 // (EPIPE, EFBIG) instead of ending the process, whatever the process does
-// with the signals. Those its writes raised are taken before the old mask is
-// back (one that was pending before is left).
+// with the signals. Before the old mask is back, the one signal a failed
+// write of its own raised is taken (a write that failed with EPIPE or EFBIG
+// tells it through failed()); anything else stays for the process, a signal
+// another process or thread sent meanwhile too (kill, sigqueue): it reaches
+// its handler when the mask is back, as it would have without the block.
 class WriteSignalBlock {
  public:
-  WriteSignalBlock() {
+  WriteSignalBlock() : outer_(current_) {
     sigemptyset(&set_);
     for (const int sig : kSignals) sigaddset(&set_, sig);
     pthread_sigmask(SIG_BLOCK, &set_, &old_);
-    sigemptyset(&before_);
-    sigpending(&before_);
+    current_ = this;
   }
   ~WriteSignalBlock() {
     const int err = errno;
-    sigset_t now;
-    if (sigpending(&now) == 0) {
-      for (const int sig : kSignals) {
-        if (sigismember(&now, sig) != 1 || sigismember(&before_, sig) == 1) continue;
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, sig);
-        const timespec zero{0, 0};
-        sigtimedwait(&one, nullptr, &zero);
-      }
-    }
+    current_ = outer_;
+    for (size_t k = 0; k < kCount; ++k)
+      if (raised_[k]) takeBack(kSignals[k]);
     pthread_sigmask(SIG_SETMASK, &old_, nullptr);
     errno = err;
   }
   WriteSignalBlock(const WriteSignalBlock&) = delete;
   WriteSignalBlock& operator=(const WriteSignalBlock&) = delete;
 
+  // A write of this thread failed with err, under the innermost block: with
+  // EPIPE it raised SIGPIPE, with EFBIG SIGXFSZ.
+  static void failed(int err) {
+    if (!current_) return;
+    for (size_t k = 0; k < kCount; ++k)
+      if (err == kErrors[k]) current_->raised_[k] = true;
+  }
+
  private:
-  static constexpr int kSignals[] = {SIGPIPE, SIGXFSZ};
-  sigset_t set_, old_, before_;
+  // Takes the one pending sig that the system raised for this thread's own
+  // write: it says a process sent it (SI_USER), and that process is this
+  // one (or none, when the system had no room for the sender). Each other
+  // one pending (from another process, or sent by sigqueue or to the thread
+  // alone) was taken with it: it is sent again to this thread, with what it
+  // said, and stays pending until the mask is back.
+  static void takeBack(int sig) {
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    const timespec zero{0, 0};
+    siginfo_t kept[2];
+    size_t nKept = 0;
+    bool ownTaken = false;
+    // (At most two: one pending for the thread, one for the whole process.)
+    for (int round = 0; round < 4 && nKept < 2; ++round) {
+      siginfo_t info{};
+      const int got = sigtimedwait(&one, &info, &zero);
+      if (got < 0 && errno == EINTR) continue;
+      if (got != sig) break;
+      const bool own = info.si_code == SI_USER && (info.si_pid == getpid() || info.si_pid == 0);
+      if (own && !ownTaken)
+        ownTaken = true;
+      else
+        kept[nKept++] = info;
+    }
+    for (size_t k = 0; k < nKept; ++k)
+      if (syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), sig, &kept[k]) != 0) raise(sig);
+  }
+
+  static constexpr size_t kCount = 2;
+  static constexpr int kSignals[kCount] = {SIGPIPE, SIGXFSZ};
+  static constexpr int kErrors[kCount] = {EPIPE, EFBIG};
+  static thread_local WriteSignalBlock* current_;
+  WriteSignalBlock* outer_;
+  bool raised_[kCount] = {false, false};
+  sigset_t set_, old_;
 };
+
+thread_local WriteSignalBlock* WriteSignalBlock::current_ = nullptr;
 
 // How often a FIFO's queue is looked at while its writer waits, and how
 // long a write waits before it tries again a target that said it takes more
@@ -351,6 +391,7 @@ ssize_t directWrite(void* cookie, const char* buf, size_t n) {
         s.err = wait.forMore();
       } else if (k < 0 && errno != EINTR) {
         s.err = errno;
+        WriteSignalBlock::failed(errno);
       } else if (k == 0) {
         s.err = EIO;
       }
@@ -492,6 +533,7 @@ bool writeAllAt(int fd, const char* p, size_t n, size_t* reached = nullptr) {
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       if (k == 0) errno = EIO;
+      WriteSignalBlock::failed(errno);
       if (reached) *reached = done;
       return false;
     }

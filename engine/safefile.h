@@ -34,7 +34,8 @@
 //   it is opened (NoRegularFile: EINVAL; EISDIR for a directory).
 // No write here ends the process by a signal, whatever the process does with
 // them: a FIFO whose reader went away fails with EPIPE (no SIGPIPE), a file
-// size limit with EFBIG (no SIGXFSZ).
+// size limit with EFBIG (no SIGXFSZ). Such a signal that another process
+// sends meanwhile still reaches the process.
 #ifndef VORLIX_ENGINE_SAFEFILE_H
 #define VORLIX_ENGINE_SAFEFILE_H
 

@@ -1045,6 +1045,99 @@ TEST_F(SafeFileTest, TargetThatRefusesWhatItOffersIsGivenUp) {
                        "again, -1: never gave up";
 }
 
+// What a handler of SIGPIPE saw.
+std::atomic<int> g_pipeSignals{0}, g_pipeCode{0};
+std::atomic<pid_t> g_pipeFrom{0};
+void onPipe(int, siginfo_t* info, void*) {
+  ++g_pipeSignals;
+  g_pipeCode = info->si_code;
+  g_pipeFrom = info->si_pid;
+}
+
+// A SIGPIPE that another process, or another thread, sends while a write
+// waits for its reader reaches the program's handler, once, with who sent
+// it; the one the write itself raised when its reader left does not.
+TEST_F(SafeFileTest, SignalSentDuringAWriteReachesItsHandler) {
+  struct Case {
+    const char* what;
+    char sender;  // 'k' kill from another process, 'q' sigqueue, 't' to the writing thread
+    bool leaves;  // then the reader leaves
+    int err;
+    int code;  // the handler's si_code
+  } const cases[] = {
+      {"kill from another process", 'k', false, 0, SI_USER},
+      {"sigqueue", 'q', false, 0, SI_QUEUE},
+      {"to the writing thread", 't', false, 0, SI_TKILL},
+      {"reader leaves", 0, true, EPIPE, 0},
+      {"kill from another process, then the reader leaves", 'k', true, EPIPE, SI_USER},
+  };
+  const std::string p = dir_ + "/fifo";
+  ASSERT_TRUE(support::MakeNode(p, 'p'));
+  const std::string data(65536, 'x');  // one write of the stream, 16 pages
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int res = support::InChild(
+        [&] {
+          struct sigaction sa{};
+          sa.sa_sigaction = onPipe;
+          sa.sa_flags = SA_SIGINFO;
+          sigemptyset(&sa.sa_mask);
+          if (sigaction(SIGPIPE, &sa, nullptr) != 0) return 1;
+          const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          if (reader < 0 || fcntl(reader, F_SETPIPE_SZ, 4096) != 4096) return 1;
+          SetDirectWritePatience(-1);  // the reader below ends the write
+          SafeFile f(p.c_str());
+          if (!f.open()) return 2;
+          // Only the writing thread may take the signal.
+          sigset_t pipeOnly;
+          sigemptyset(&pipeOnly);
+          sigaddset(&pipeOnly, SIGPIPE);
+          pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
+          const pthread_t writer = pthread_self();
+          pid_t sender = 0;
+          std::string got;
+          std::thread other([&] {
+            // The pipe is full: the write waits for its reader.
+            for (int q = 0; ioctl(reader, FIONREAD, &q) == 0 && q < 4096;) usleep(1000);
+            if (c.sender == 'k') {
+              sender = fork();
+              if (sender == 0) {
+                kill(getppid(), SIGPIPE);
+                _exit(0);
+              }
+              waitpid(sender, nullptr, 0);
+            } else if (c.sender == 'q') {
+              sigqueue(getpid(), SIGPIPE, sigval{46});
+            } else if (c.sender == 't') {
+              pthread_kill(writer, SIGPIPE);
+            }
+            if (c.leaves) {
+              ::close(reader);
+              return;
+            }
+            while (got.size() < data.size()) {
+              pollfd in{reader, POLLIN, 0};
+              poll(&in, 1, -1);
+              drain(reader, got);
+            }
+          });
+          pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+          f.write(data.data(), data.size());
+          const SafeFile::Result r = f.commit();
+          other.join();
+          if (r != (c.err ? SafeFile::WriteFailed : SafeFile::Done) || f.error() != c.err) return 3;
+          if (g_pipeSignals != (c.sender ? 1 : 0)) return 4;
+          if (c.sender && g_pipeCode != c.code) return 5;
+          if (c.sender == 'k' && g_pipeFrom != sender) return 6;
+          if (!c.leaves && got != data) return 7;
+          return 0;
+        },
+        30);
+    EXPECT_EQ(res, 0) << "1: no handler or reader, 2: not opened, 3: result, 4: signals handled, "
+                         "5: their code, 6: their sender, 7: bytes read, -1: killed or hung";
+  }
+}
+
 // When the folder cannot be synced after the rename, the target holds the
 // new content all the same: the commit says so (Unsynced, not a failure).
 TEST_F(SafeFileTest, FailedFolderSyncAfterTheRenameIsUnsynced) {
