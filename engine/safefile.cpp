@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -35,6 +37,11 @@ struct DirectSink {
   long given = 0;  // bytes the stream handed over (written or not)
   off_t cutBack = -1;  // a regular file written through a descriptor: its
                        // end before, where a failure cuts it back to
+  long taken = 0;      // bytes the target took
+  bool started = false;                        // the first write came
+  std::chrono::steady_clock::time_point began;  // ... then
+  std::chrono::steady_clock::duration waited{};  // time spent waiting for
+                                                 // the target, in all
 };
 
 namespace {
@@ -50,6 +57,7 @@ constexpr char kShortTmpName[] = "vorlix.tmp";
 constexpr size_t kSuffixBytes = 7;
 
 std::atomic<int> g_patience{1000};
+std::atomic<int> g_budget{kDirectWriteBudgetMs};
 
 // Six letters or digits, different at every call.
 std::string uniqueSuffix() {
@@ -186,42 +194,83 @@ int directOpenError(int err, mode_t type) {
 // a write to a FIFO whose reader went away (SIGPIPE) or beyond the file size
 // limit (SIGXFSZ, also a cut that would grow the file) fails with its reason
 // (EPIPE, EFBIG) instead of ending the process, whatever the process does
-// with the signals. Those its writes raised are taken before the old mask is
-// back (one that was pending before is left).
+// with the signals. Before the old mask is back, the one signal a failed
+// write of its own raised is taken (a write that failed with EPIPE or EFBIG
+// tells it through failed()); anything else stays for the process, a signal
+// another process or thread sent meanwhile too (kill, sigqueue): it reaches
+// its handler when the mask is back, as it would have without the block.
 class WriteSignalBlock {
  public:
-  WriteSignalBlock() {
+  WriteSignalBlock() : outer_(current_) {
     sigemptyset(&set_);
     for (const int sig : kSignals) sigaddset(&set_, sig);
     pthread_sigmask(SIG_BLOCK, &set_, &old_);
-    sigemptyset(&before_);
-    sigpending(&before_);
+    current_ = this;
   }
   ~WriteSignalBlock() {
     const int err = errno;
-    sigset_t now;
-    if (sigpending(&now) == 0) {
-      for (const int sig : kSignals) {
-        if (sigismember(&now, sig) != 1 || sigismember(&before_, sig) == 1) continue;
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, sig);
-        const timespec zero{0, 0};
-        sigtimedwait(&one, nullptr, &zero);
-      }
-    }
+    current_ = outer_;
+    for (size_t k = 0; k < kCount; ++k)
+      if (raised_[k]) takeBack(kSignals[k]);
     pthread_sigmask(SIG_SETMASK, &old_, nullptr);
     errno = err;
   }
   WriteSignalBlock(const WriteSignalBlock&) = delete;
   WriteSignalBlock& operator=(const WriteSignalBlock&) = delete;
 
+  // A write of this thread failed with err, under the innermost block: with
+  // EPIPE it raised SIGPIPE, with EFBIG SIGXFSZ.
+  static void failed(int err) {
+    if (!current_) return;
+    for (size_t k = 0; k < kCount; ++k)
+      if (err == kErrors[k]) current_->raised_[k] = true;
+  }
+
  private:
-  static constexpr int kSignals[] = {SIGPIPE, SIGXFSZ};
-  sigset_t set_, old_, before_;
+  // Takes the one pending sig that the system raised for this thread's own
+  // write: it says a process sent it (SI_USER), and that process is this
+  // one (or none, when the system had no room for the sender). Each other
+  // one pending (from another process, or sent by sigqueue or to the thread
+  // alone) was taken with it: it is sent again to this thread, with what it
+  // said, and stays pending until the mask is back.
+  static void takeBack(int sig) {
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    const timespec zero{0, 0};
+    siginfo_t kept[2];
+    size_t nKept = 0;
+    bool ownTaken = false;
+    // (At most two: one pending for the thread, one for the whole process.)
+    for (int round = 0; round < 4 && nKept < 2; ++round) {
+      siginfo_t info{};
+      const int got = sigtimedwait(&one, &info, &zero);
+      if (got < 0 && errno == EINTR) continue;
+      if (got != sig) break;
+      const bool own = info.si_code == SI_USER && (info.si_pid == getpid() || info.si_pid == 0);
+      if (own && !ownTaken)
+        ownTaken = true;
+      else
+        kept[nKept++] = info;
+    }
+    for (size_t k = 0; k < nKept; ++k)
+      if (syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), sig, &kept[k]) != 0) raise(sig);
+  }
+
+  static constexpr size_t kCount = 2;
+  static constexpr int kSignals[kCount] = {SIGPIPE, SIGXFSZ};
+  static constexpr int kErrors[kCount] = {EPIPE, EFBIG};
+  static thread_local WriteSignalBlock* current_;
+  WriteSignalBlock* outer_;
+  bool raised_[kCount] = {false, false};
+  sigset_t set_, old_;
 };
 
-// How often a FIFO's queue is looked at while its writer waits.
+thread_local WriteSignalBlock* WriteSignalBlock::current_ = nullptr;
+
+// How often a FIFO's queue is looked at while its writer waits, and how
+// long a write waits before it tries again a target that said it takes more
+// and then refused.
 constexpr int kQueueLookMs = 50;
 
 // The bytes queued in the FIFO fd writes to, -1 when unknown.
@@ -230,58 +279,119 @@ int queued(int fd) {
   return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
 }
 
-// Waits until fd takes more, at most the patience: 1 when it does, 0 when
-// the patience ran out, -1 on an error (errno). A pipe says it takes more
-// only once a whole page of it is free: a reader taking less at a time is
-// seen by its queue getting shorter, which starts the patience again.
-int waitWritable(int fd, bool fifo) {
-  const int patience = g_patience;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(patience, 0));
-  int last = fifo ? queued(fd) : -1;
-  for (;;) {
-    int ms = -1;
-    if (patience >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-      if (last >= 0) ms = std::min(ms, kQueueLookMs);
-    }
-    pollfd p{fd, POLLOUT, 0};
-    const int n = poll(&p, 1, ms);
-    if (n > 0) return 1;  // writable, or an error the next write reports
-    if (n < 0 && errno != EINTR) return -1;
-    if (n < 0) continue;
-    const int now = last >= 0 ? queued(fd) : -1;
-    if (now >= 0 && now < last) {
-      end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
-    } else if (std::chrono::steady_clock::now() >= end) {
-      return 0;
-    }
-    if (now >= 0) last = now;
-  }
-}
+// What the latest write of this thread that gave up on a slow target had
+// got: for the text of its reason.
+struct SlowTarget {
+  bool known = false;
+  long taken = 0;
+  double seconds = 0;
+};
+thread_local SlowTarget t_slow;
+thread_local char t_slowText[128];
 
-// The stream's writes to a direct target: every byte, each wait for the
-// reader at most the patience. A failure sticks: no later write waits again.
-// As the C library requires of a stream's write function, the result is the
-// number of bytes taken, fewer (0 at worst, never negative) on a failure: the
-// library counts its buffer on from it.
+// The waits of one write (one call of the stream's write function) for a
+// direct target to take more. One deadline, the patience, runs across all
+// of them: it starts again only when the target takes something (a write
+// that took bytes, or a FIFO's queue getting shorter), so a target that
+// says it takes more and then refuses (EAGAIN) is given up after the
+// patience, and is tried again only every kQueueLookMs meanwhile. All the
+// waits of a target together, across its writes, last at most the budget:
+// a reader that takes a little now and then does not hold the writer for
+// longer. A pipe says it takes more only once a whole page of it is free:
+// a reader taking less at a time is seen by its queue getting shorter.
+class TargetWait {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit TargetWait(DirectSink& s) : s_(s), patience_(g_patience), budget_(g_budget) {
+    tookSome();
+  }
+  // The target took bytes.
+  void tookSome() {
+    deadline_ = Clock::now() + std::chrono::milliseconds(std::max(patience_, 0));
+    refused_ = false;
+  }
+  // After a write the target refused: 0 to write again, else the failure
+  // (an errno value or a WriteReason).
+  int forMore() {
+    // It said it takes more, and then did not: a pause before the next try.
+    const bool pause = refused_;
+    refused_ = true;
+    const Clock::time_point start = Clock::now();
+    const bool limited = patience_ >= 0;
+    const bool budgeted = limited && budget_ >= 0;
+    const Clock::time_point spent =
+        start + std::chrono::milliseconds(std::max(budget_, 0)) -
+        std::chrono::duration_cast<Clock::duration>(s_.waited);
+    int last = s_.fifo ? queued(s_.fd) : -1;
+    int res = -1;
+    while (res < 0) {
+      const Clock::time_point now = Clock::now();
+      if (limited && now >= deadline_) {
+        res = s_.fifo ? WRITE_FIFO_STALLED : WRITE_DEVICE_STALLED;
+      } else if (budgeted && now >= spent) {
+        res = s_.fifo ? WRITE_FIFO_SLOW : WRITE_DEVICE_SLOW;
+        t_slow.known = true;
+        t_slow.taken = s_.taken;
+        t_slow.seconds = std::chrono::duration<double>(now - s_.began).count();
+      }
+      if (res >= 0) break;
+      int ms = -1;
+      if (limited) {
+        const Clock::time_point end = budgeted ? std::min(deadline_, spent) : deadline_;
+        ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
+      }
+      if (pause || last >= 0) ms = ms < 0 ? kQueueLookMs : std::min(ms, kQueueLookMs);
+      pollfd p{s_.fd, POLLOUT, 0};
+      const int n = pause ? poll(nullptr, 0, ms) : poll(&p, 1, ms);
+      if (n > 0) {
+        res = 0;  // it takes more, or an error the next write reports
+      } else if (n < 0 && errno != EINTR) {
+        res = errno;
+      } else if (n == 0) {
+        const int q = last >= 0 ? queued(s_.fd) : -1;
+        if (q >= 0 && q < last) deadline_ = Clock::now() + std::chrono::milliseconds(patience_);
+        if (q >= 0) last = q;
+        if (pause) res = 0;
+      }
+    }
+    s_.waited += Clock::now() - start;
+    return res;
+  }
+
+ private:
+  DirectSink& s_;
+  const int patience_, budget_;
+  Clock::time_point deadline_;
+  bool refused_ = false;
+};
+
+// The stream's writes to a direct target: every byte, the waits for the
+// reader within the patience and the budget. A failure sticks: no later
+// write waits again. As the C library requires of a stream's write
+// function, the result is the number of bytes taken, fewer (0 at worst,
+// never negative) on a failure: the library counts its buffer on from it.
 ssize_t directWrite(void* cookie, const char* buf, size_t n) {
   DirectSink& s = *static_cast<DirectSink*>(cookie);
+  if (!s.started) {
+    s.started = true;
+    s.began = std::chrono::steady_clock::now();
+  }
   s.given += static_cast<long>(n);
   size_t done = 0;
   if (s.err == 0) {
     WriteSignalBlock block;
+    TargetWait wait(s);
     while (done < n && s.err == 0) {
       const ssize_t k = ::write(s.fd, buf + done, n - done);
       if (k > 0) {
         done += static_cast<size_t>(k);
+        s.taken += static_cast<long>(k);
+        wait.tookSome();
       } else if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        const int w = waitWritable(s.fd, s.fifo);
-        if (w == 0) s.err = s.fifo ? WRITE_FIFO_STALLED : WRITE_DEVICE_STALLED;
-        if (w < 0) s.err = errno;
+        s.err = wait.forMore();
       } else if (k < 0 && errno != EINTR) {
         s.err = errno;
+        WriteSignalBlock::failed(errno);
       } else if (k == 0) {
         s.err = EIO;
       }
@@ -423,6 +533,7 @@ bool writeAllAt(int fd, const char* p, size_t n, size_t* reached = nullptr) {
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       if (k == 0) errno = EIO;
+      WriteSignalBlock::failed(errno);
       if (reached) *reached = done;
       return false;
     }
@@ -881,7 +992,10 @@ int NoRegularFile(mode_t mode) {
   return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
-void SetDirectWritePatience(int ms) { g_patience = ms; }
+void SetDirectWritePatience(int ms, int budgetMs) {
+  g_patience = ms;
+  g_budget = budgetMs;
+}
 
 bool SameFile(const char* a, const char* b) {
   if (!a || !b) return false;
@@ -933,6 +1047,17 @@ const char* OpenRegularError(int err) {
       return "a FIFO whose reader stopped reading";
     case WRITE_DEVICE_STALLED:
       return "a device that stopped taking data";
+    case WRITE_FIFO_SLOW:
+    case WRITE_DEVICE_SLOW: {
+      const char* what = err == WRITE_FIFO_SLOW ? "a FIFO whose reader" : "a device that";
+      if (!t_slow.known) {
+        std::snprintf(t_slowText, sizeof t_slowText, "%s took too little in too long", what);
+      } else {
+        std::snprintf(t_slowText, sizeof t_slowText, "%s took only %ld bytes in %.1f s", what,
+                      t_slow.taken, t_slow.seconds);
+      }
+      return t_slowText;
+    }
     case WRITE_RESTORE_FAILED:
       return "its old content could not be put back: the file may be damaged";
     default:

@@ -26,13 +26,16 @@
 //   never replaced: it keeps its type. Nothing here ever waits for ever:
 //   the open fails at once for a FIFO that nobody reads; a write fails when
 //   its reader takes nothing for the patience set by SetDirectWritePatience
-//   (a reader that takes anything, however little, starts it again), and
-//   when the reader went away (EPIPE);
+//   (a reader that takes anything, however little, starts it again), when
+//   it has waited for the reader longer than the budget set there in all (a
+//   reader that takes a little now and then), and when the reader went
+//   away (EPIPE);
 // - anything else (a block device, a socket, a directory): refused before
 //   it is opened (NoRegularFile: EINVAL; EISDIR for a directory).
 // No write here ends the process by a signal, whatever the process does with
 // them: a FIFO whose reader went away fails with EPIPE (no SIGPIPE), a file
-// size limit with EFBIG (no SIGXFSZ).
+// size limit with EFBIG (no SIGXFSZ). Such a signal that another process
+// sends meanwhile still reaches the process.
 #ifndef VORLIX_ENGINE_SAFEFILE_H
 #define VORLIX_ENGINE_SAFEFILE_H
 
@@ -51,6 +54,9 @@ enum WriteReason {
   WRITE_NO_READER = 0x10001,  // a FIFO opened with nobody reading it
   WRITE_FIFO_STALLED,         // a FIFO whose reader took nothing for the patience
   WRITE_DEVICE_STALLED,       // a device that took nothing for the patience
+  WRITE_FIFO_SLOW,            // a FIFO whose reader took so little at a time
+                              // that the write waited longer than the budget
+  WRITE_DEVICE_SLOW,          // the same of a device
   WRITE_RESTORE_FAILED,       // a file written in place whose old content
                               // could not be put back after a failure
 };
@@ -222,10 +228,16 @@ class AppendFile {
 // for a directory, EINVAL for anything else.
 int NoRegularFile(mode_t mode);
 
+// How long, in milliseconds, all the waits of one target's write (from its
+// open to its commit or finish) may last unless set.
+constexpr int kDirectWriteBudgetMs = 5000;
+
 // How long, in milliseconds, a write to a FIFO or a character device may wait
-// for its reader to take anything before it fails; negative: for ever. For
-// the whole process; 1000 unless set.
-void SetDirectWritePatience(int ms);
+// for its reader to take anything before it fails (1000 unless set), and how
+// long all its waits for the reader may last together, however much the
+// reader takes meanwhile (budgetMs; negative: no bound). A negative ms: it
+// waits for ever, without a budget. For the whole process.
+void SetDirectWritePatience(int ms, int budgetMs = kDirectWriteBudgetMs);
 
 // a and b name the same existing file (through any path or link).
 bool SameFile(const char* a, const char* b);
@@ -242,7 +254,11 @@ FILE* OpenRegular(const char* path, const char* mode = "r");
 // The reason for a message when OpenRegular, SafeFile or AppendFile failed
 // with err: "not a regular file" for EINVAL, the text of each WriteReason
 // ("a FIFO that nobody reads" for WRITE_NO_READER), else the system's text:
-// the one text of a writer's reason (strerror knows no WriteReason).
+// the one text of a writer's reason (strerror knows no WriteReason). For a
+// target that was too slow it says how much the target took, and in how
+// long, in this thread's latest such write ("a FIFO whose reader took only
+// 229376 bytes in 5.0 s"); the text stays valid until the next call in this
+// thread.
 const char* OpenRegularError(int err);
 
 #endif

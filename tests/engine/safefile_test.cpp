@@ -1,7 +1,11 @@
 // The safe file writer: all or nothing, permissions kept, links kept.
 #include "engine/safefile.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -31,6 +35,66 @@
 #include "support/child.h"
 #include "support/failingsync.h"
 #include "support/watchdog.h"
+
+// The writer's waits in this test program pass through this poll, which
+// takes the system's place here (the writers are linked in statically): it
+// cannot be made to act so otherwise. Armed for one FIFO (by its inode),
+// every wait of a writer on it
+// - LiesWritable: is told at once that the FIFO takes more, which its next
+//   write then refuses (EAGAIN), as a device may do;
+// - Bites: first lets the reader take `bite` bytes from the read end, `bites`
+//   times in all (negative: for ever): a reader as slow as the writer looks,
+//   whatever the scheduler does to either.
+namespace seam {
+enum Mode { Off, LiesWritable, Bites };
+std::atomic<int> mode{Off};
+ino_t fifo = 0;
+int reader = -1;
+size_t bite = 0;
+int bites = -1;
+std::string got;
+std::atomic<int> lies{0};
+
+// Arms the seam for the FIFO at path while it lives.
+struct Armed {
+  Armed(Mode m, const std::string& path, int readEnd = -1, size_t n = 0, int times = -1) {
+    struct stat st{};
+    stat(path.c_str(), &st);
+    fifo = st.st_ino;
+    reader = readEnd;
+    bite = n;
+    bites = times;
+    got.clear();
+    lies = 0;
+    mode = m;
+  }
+  ~Armed() { mode = Off; }
+  Armed(const Armed&) = delete;
+  Armed& operator=(const Armed&) = delete;
+};
+}  // namespace seam
+
+extern "C" int poll(pollfd* fds, nfds_t n, int timeout) {
+  using Fn = int (*)(pollfd*, nfds_t, int);
+  static const Fn system = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "poll"));
+  struct stat st;
+  const int mode = seam::mode;
+  if (mode != seam::Off && n == 1 && (fds[0].events & POLLOUT) && fstat(fds[0].fd, &st) == 0 &&
+      S_ISFIFO(st.st_mode) && st.st_ino == seam::fifo) {
+    if (mode == seam::LiesWritable) {
+      ++seam::lies;
+      fds[0].revents = POLLOUT;
+      return 1;
+    }
+    if (seam::bites != 0) {
+      std::vector<char> buf(seam::bite);
+      const ssize_t k = read(seam::reader, buf.data(), buf.size());
+      if (k > 0) seam::got.append(buf.data(), static_cast<size_t>(k));
+      if (seam::bites > 0) --seam::bites;
+    }
+  }
+  return system(fds, n, timeout);
+}
 
 namespace {
 
@@ -299,14 +363,13 @@ TEST_F(SafeFileTest, FailedAppendIsTakenBack) {
   AppendFile dir(dir_.c_str());
   EXPECT_FALSE(dir.open());
   // A FIFO nobody reads is refused at once instead of blocking the open;
-  // a device (one like the null device, made here: that needs root) is
-  // written as it is.
+  // a device (the system's null device: any user may write it) is written
+  // as it is.
   const std::string fifo = dir_ + "/fifo.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(support::InChild([&] { return AppendFile(fifo.c_str()).open() ? 1 : 0; }, 10), 0);
-  if (geteuid() != 0) return;
-  const std::string null = dir_ + "/null";
-  ASSERT_TRUE(support::MakeNode(null, 'c'));
+  const std::string null = "/dev/null";
+  if (support::NodeType(null) != S_IFCHR) GTEST_SKIP() << "this system has no /dev/null device";
   AppendFile device(null.c_str());
   ASSERT_TRUE(device.open());
   EXPECT_EQ(device.start(), -1);
@@ -483,9 +546,13 @@ TEST_F(SafeFileTest, WhatIsNoRegularFileIsNeverReplaced) {
       {"socket", 's', false, EINVAL, "not a regular file"},
   };
   const std::string p = dir_ + "/node";
+  std::string notRun;  // the rows this user cannot set up
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if ((c.kind == 'c' || c.kind == 'n' || c.kind == 'b') && geteuid() != 0) continue;  // root's
+    if ((c.kind == 'c' || c.kind == 'n' || c.kind == 'b') && geteuid() != 0) {
+      notRun += std::string(notRun.empty() ? "" : ", ") + c.what;
+      continue;
+    }
     int sock = -1;
     if (c.kind == 's') {
       sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -539,6 +606,7 @@ TEST_F(SafeFileTest, WhatIsNoRegularFileIsNeverReplaced) {
     if (sock >= 0) ::close(sock);
     ASSERT_EQ(unlink(p.c_str()), 0);
   }
+  if (!notRun.empty()) GTEST_SKIP() << "making a device needs root; not run: " << notRun;
 }
 
 // One large write that a FIFO or a device refuses reads nothing of the
@@ -547,7 +615,7 @@ TEST_F(SafeFileTest, WhatIsNoRegularFileIsNeverReplaced) {
 TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
   struct Case {
     const char* what;
-    char kind;  // support::MakeNode's
+    char kind;  // support::MakeNode's; 'f': the system's full device
     int err;
   } const cases[] = {
       {"FIFO whose reader left", 'p', EPIPE},
@@ -556,12 +624,19 @@ TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t size = 20480;  // more than the stream's buffer, in one call
   const size_t span = (size + page - 1) / page * page;
+  std::string notRun;  // the rows this system cannot set up
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.kind == 'f' && geteuid() != 0) continue;  // making a device needs root
-    const std::string p = dir_ + "/node";
-    unlink(p.c_str());
-    ASSERT_TRUE(support::MakeNode(p, c.kind));
+    // (Any user may write the system's full device; making one needs root.)
+    const std::string p = c.kind == 'f' ? "/dev/full" : dir_ + "/node";
+    if (c.kind == 'f' && support::NodeType(p) != S_IFCHR) {
+      notRun += std::string(notRun.empty() ? "" : ", ") + c.what + " (this system has no " + p + ")";
+      continue;
+    }
+    if (c.kind != 'f') {
+      unlink(p.c_str());
+      ASSERT_TRUE(support::MakeNode(p, c.kind));
+    }
     const int res = support::InChild(
         [&] {
           char* area = static_cast<char*>(
@@ -581,6 +656,7 @@ TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
     EXPECT_EQ(res, 0) << "1: no guard page, 2: not opened, 3: written, 4: result, 5: reason, "
                          "-1: killed";
   }
+  if (!notRun.empty()) GTEST_SKIP() << "not run: " << notRun;
 }
 
 // The extended attributes of a file, name to value.
@@ -664,6 +740,7 @@ TEST_F(SafeFileTest, WritersKeepWhatTheFileIs) {
     return s;
   }();
 
+  std::string notRun;  // the rows this user or file system cannot set up
   for (const bool asUser : root ? std::vector<bool>{false, true} : std::vector<bool>{true}) {
     // The writer's and the other user's ids.
     const uid_t uid = asUser ? (root ? nobody->pw_uid : geteuid()) : 0;
@@ -672,8 +749,12 @@ TEST_F(SafeFileTest, WritersKeepWhatTheFileIs) {
     const gid_t otherGid = asUser ? 0 : nobody->pw_gid;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (asUser ? " as an ordinary user" : " as root"));
-      if (c.setup == OtherOwner && !root) continue;  // giving a file away needs root
-      if (c.setup == Attrs && !userAttrs) continue;  // (no such file system here)
+      if ((c.setup == OtherOwner && !root) || (c.setup == Attrs && !userAttrs)) {
+        notRun += std::string(notRun.empty() ? "" : ", ") + c.what +
+                  (c.setup == OtherOwner ? " (giving a file away needs root)"
+                                         : " (this file system keeps no user attributes)");
+        continue;
+      }
       const std::string d = dir_ + "/w";
       std::filesystem::remove_all(d);
       ASSERT_EQ(mkdir(d.c_str(), 0777), 0);
@@ -769,6 +850,7 @@ TEST_F(SafeFileTest, WritersKeepWhatTheFileIs) {
       ASSERT_EQ(chmod(d.c_str(), 0777), 0);
     }
   }
+  if (!notRun.empty()) GTEST_SKIP() << "not run: " << notRun;
 }
 
 // A file written in place (it has a second name) ends with the whole new
@@ -820,55 +902,239 @@ TEST_F(SafeFileTest, InPlaceFailureGivesBackTheOldContent) {
                "its old content could not be put back: the file may be damaged");
 }
 
+// Sets the writers' patience and budget while it lives; the usual ones after.
+class PatienceGuard {
+ public:
+  PatienceGuard(int ms, int budgetMs) { SetDirectWritePatience(ms, budgetMs); }
+  ~PatienceGuard() { SetDirectWritePatience(1000); }
+  PatienceGuard(const PatienceGuard&) = delete;
+  PatienceGuard& operator=(const PatienceGuard&) = delete;
+};
+
+// Everything left in a FIFO's read end.
+void drain(int reader, std::string& got) {
+  char buf[8192];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+}
+
 // A FIFO whose reader takes little at a time, less than the page a pipe
 // waits for before it says it takes more, is written to the end however
 // long that takes; a reader that stops taking anything is still called
-// stopped after the patience.
+// stopped after the patience. The reader takes a bite at each look of the
+// writer, and the slow one's patience is far above the time between two
+// looks: only the writer that must give up has a short one.
 TEST_F(SafeFileTest, SlowFifoReaderIsNeverCalledStopped) {
   const std::string p = dir_ + "/fifo";
   ASSERT_TRUE(support::MakeNode(p, 'p'));
-  const int patience = 300;   // ms
-  const int step = 60;        // ms between the reader's takes
-  const size_t take = 256;    // bytes per take: a page frees after 16 takes
+  const size_t take = 256;  // bytes per bite: a page frees after 16 bites
   const std::string data(3 * 4096, 'x');
-  for (const bool stops : {false, true}) {
-    SCOPED_TRACE(stops ? "reader that stops" : "slow reader");
-    const support::Watchdog watchdog(30, "a slow FIFO reader");
+  struct Case {
+    const char* what;
+    int bites;     // negative: no end
+    int patience;  // ms
+    SafeFile::Result result;
+    int err;
+  } const cases[] = {
+      {"slow reader", -1, 60000, SafeFile::Done, 0},
+      {"reader that stops", 20, 300, SafeFile::WriteFailed, WRITE_FIFO_STALLED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const support::Watchdog watchdog(120, "a slow FIFO reader");
     const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);  // one page
-    std::atomic<bool> done{false};
+    SafeFile::Result res = SafeFile::NotOpen;
+    int err = -1;
     std::string got;
-    std::thread slow([&] {
-      int takes = 0;
-      while (!done && (!stops || takes < 20)) {
-        char buf[take];
-        const ssize_t n = read(reader, buf, sizeof buf);
-        if (n > 0) got.append(buf, static_cast<size_t>(n));
-        ++takes;
-        std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    {
+      const PatienceGuard patience(c.patience, -1);
+      const seam::Armed armed(seam::Bites, p, reader, take, c.bites);
+      SafeFile f(p.c_str());
+      if (f.open()) {
+        f.write(data.data(), data.size());
+        res = f.commit();
+        err = f.error();
       }
-    });
-    SetDirectWritePatience(patience);
-    SafeFile f(p.c_str());
-    ASSERT_TRUE(f.open());
-    f.write(data.data(), data.size());
-    const SafeFile::Result res = f.commit();
-    const int err = f.error();
-    SetDirectWritePatience(1000);
-    done = true;
-    slow.join();
-    char buf[8192];
-    for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+      got = seam::got;
+    }
+    drain(reader, got);
     ::close(reader);
-    if (stops) {
-      EXPECT_EQ(res, SafeFile::WriteFailed);
-      EXPECT_EQ(err, WRITE_FIFO_STALLED);
-    } else {
-      EXPECT_EQ(res, SafeFile::Done);
-      EXPECT_EQ(err, 0);
+    EXPECT_EQ(res, c.result);
+    EXPECT_EQ(err, c.err);
+    if (c.err == 0) {
       EXPECT_TRUE(got == data) << got.size();
     }
+  }
+}
+
+// A reader that takes a little now and then holds its writer (and the
+// window that waits for it) no longer than the budget in all, across the
+// many writes of a long save, however patient the writer is with each
+// wait: the save then fails, and its reason says how much the reader took,
+// and in how long.
+TEST_F(SafeFileTest, SlowReaderHoldsTheWriterOnlyForTheBudget) {
+  const std::string p = dir_ + "/fifo";
+  ASSERT_TRUE(support::MakeNode(p, 'p'));
+  const int budget = 300;  // ms
+  const std::string line = "a line of a long track, fifty bytes of it ........\n";
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "append" : "new content");
+    const int res = support::InChild(
+        [&] {
+          const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          if (reader < 0 || fcntl(reader, F_SETPIPE_SZ, 4096) != 4096) return 1;
+          SetDirectWritePatience(60000, budget);
+          const seam::Armed armed(seam::Bites, p, reader, 256);
+          SafeFile f(p.c_str());
+          AppendFile a(p.c_str());
+          if (append ? !a.open() : !f.open()) return 2;
+          FILE* out = append ? a.file() : f.file();
+          for (int k = 0; k < 20000; ++k) std::fputs(line.c_str(), out);  // 1 MB
+          int err = 0;
+          if (append) {
+            errno = 0;
+            if (a.finish(true)) return 3;
+            err = errno;
+          } else {
+            if (f.commit() != SafeFile::WriteFailed) return 3;
+            err = f.error();
+          }
+          if (err != WRITE_FIFO_SLOW) return 4;
+          std::string got = seam::got;
+          drain(reader, got);
+          long taken = -1;
+          double seconds = -1;
+          if (std::sscanf(OpenRegularError(err),
+                          "a FIFO whose reader took only %ld bytes in %lf s",
+                          &taken, &seconds) != 2)
+            return 5;
+          if (taken != static_cast<long>(got.size())) return 6;
+          return seconds >= budget / 1000.0 ? 0 : 7;
+        },
+        60);
+    EXPECT_EQ(res, 0) << "1: no reader, 2: not opened, 3: saved, 4: reason, 5: text, "
+                         "6: bytes in the text, 7: time in the text, -1: hung";
+  }
+}
+
+// A target that says it takes more and then refuses it (EAGAIN) is given up
+// after the patience, as one that says nothing: the patience runs across
+// the rounds of the write, and the writer does not spin on it meanwhile.
+TEST_F(SafeFileTest, TargetThatRefusesWhatItOffersIsGivenUp) {
+  const std::string p = dir_ + "/fifo";
+  ASSERT_TRUE(support::MakeNode(p, 'p'));
+  const int patience = 300;  // ms: the writer must give up
+  const int res = support::InChild(
+      [&] {
+        const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader < 0 || fcntl(reader, F_SETPIPE_SZ, 4096) != 4096) return 1;
+        SetDirectWritePatience(patience, -1);
+        const seam::Armed armed(seam::LiesWritable, p);
+        SafeFile f(p.c_str());
+        if (!f.open()) return 2;
+        const std::string data(65536, 'x');
+        f.write(data.data(), data.size());
+        if (f.commit() != SafeFile::WriteFailed) return 3;
+        if (f.error() != WRITE_FIFO_STALLED) return 4;
+        // (Each try after the first waits a while: a bound of them, not a time.)
+        return seam::lies <= 2 ? 0 : 5;
+      },
+      30);
+  EXPECT_EQ(res, 0) << "1: no reader, 2: not opened, 3: saved, 4: reason, 5: asked again and "
+                       "again, -1: never gave up";
+}
+
+// What a handler of SIGPIPE saw.
+std::atomic<int> g_pipeSignals{0}, g_pipeCode{0};
+std::atomic<pid_t> g_pipeFrom{0};
+void onPipe(int, siginfo_t* info, void*) {
+  ++g_pipeSignals;
+  g_pipeCode = info->si_code;
+  g_pipeFrom = info->si_pid;
+}
+
+// A SIGPIPE that another process, or another thread, sends while a write
+// waits for its reader reaches the program's handler, once, with who sent
+// it; the one the write itself raised when its reader left does not.
+TEST_F(SafeFileTest, SignalSentDuringAWriteReachesItsHandler) {
+  struct Case {
+    const char* what;
+    char sender;  // 'k' kill from another process, 'q' sigqueue, 't' to the writing thread
+    bool leaves;  // then the reader leaves
+    int err;
+    int code;  // the handler's si_code
+  } const cases[] = {
+      {"kill from another process", 'k', false, 0, SI_USER},
+      {"sigqueue", 'q', false, 0, SI_QUEUE},
+      {"to the writing thread", 't', false, 0, SI_TKILL},
+      {"reader leaves", 0, true, EPIPE, 0},
+      {"kill from another process, then the reader leaves", 'k', true, EPIPE, SI_USER},
+  };
+  const std::string p = dir_ + "/fifo";
+  ASSERT_TRUE(support::MakeNode(p, 'p'));
+  const std::string data(65536, 'x');  // one write of the stream, 16 pages
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int res = support::InChild(
+        [&] {
+          struct sigaction sa{};
+          sa.sa_sigaction = onPipe;
+          sa.sa_flags = SA_SIGINFO;
+          sigemptyset(&sa.sa_mask);
+          if (sigaction(SIGPIPE, &sa, nullptr) != 0) return 1;
+          const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          if (reader < 0 || fcntl(reader, F_SETPIPE_SZ, 4096) != 4096) return 1;
+          SetDirectWritePatience(-1);  // the reader below ends the write
+          SafeFile f(p.c_str());
+          if (!f.open()) return 2;
+          // Only the writing thread may take the signal.
+          sigset_t pipeOnly;
+          sigemptyset(&pipeOnly);
+          sigaddset(&pipeOnly, SIGPIPE);
+          pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
+          const pthread_t writer = pthread_self();
+          pid_t sender = 0;
+          std::string got;
+          std::thread other([&] {
+            // The pipe is full: the write waits for its reader.
+            for (int q = 0; ioctl(reader, FIONREAD, &q) == 0 && q < 4096;) usleep(1000);
+            if (c.sender == 'k') {
+              sender = fork();
+              if (sender == 0) {
+                kill(getppid(), SIGPIPE);
+                _exit(0);
+              }
+              waitpid(sender, nullptr, 0);
+            } else if (c.sender == 'q') {
+              sigqueue(getpid(), SIGPIPE, sigval{46});
+            } else if (c.sender == 't') {
+              pthread_kill(writer, SIGPIPE);
+            }
+            if (c.leaves) {
+              ::close(reader);
+              return;
+            }
+            while (got.size() < data.size()) {
+              pollfd in{reader, POLLIN, 0};
+              poll(&in, 1, -1);
+              drain(reader, got);
+            }
+          });
+          pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+          f.write(data.data(), data.size());
+          const SafeFile::Result r = f.commit();
+          other.join();
+          if (r != (c.err ? SafeFile::WriteFailed : SafeFile::Done) || f.error() != c.err) return 3;
+          if (g_pipeSignals != (c.sender ? 1 : 0)) return 4;
+          if (c.sender && g_pipeCode != c.code) return 5;
+          if (c.sender == 'k' && g_pipeFrom != sender) return 6;
+          if (!c.leaves && got != data) return 7;
+          return 0;
+        },
+        30);
+    EXPECT_EQ(res, 0) << "1: no handler or reader, 2: not opened, 3: result, 4: signals handled, "
+                         "5: their code, 6: their sender, 7: bytes read, -1: killed or hung";
   }
 }
 
