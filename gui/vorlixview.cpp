@@ -386,15 +386,17 @@ bool VorlixView::setTLEname(const QString& name) {
 }
 
 // The element file is never taken as a file to write: refused when it is
-// named, so that the saves that follow do not all fail the same way.
+// named, so that the saves that follow do not all fail the same way. The box
+// names the file chosen (it may be another path to the element file) as the
+// boxes of File > Save name theirs.
 bool VorlixView::setSaveName(const QString& name) {
   char nm[FILENAME_SIZE] = {};
   if (!QsToFileName(name, nm, FILENAME_SIZE - 1)) return false;
   const std::string element = ElementFileOf(nm, indata->tlenm);
   if (!element.empty()) {
-    prompter().inform(tr("Vorlix"),
-                      tr("*** Problems with the output file\n") +
-                          vsSaveFileReason({SAVE_TLEFILE, 0, element}),
+    prompter().inform(tr("Save File"),
+                      tr("*** Problems with the output file\n") + FileNameToQs(nm) +
+                          QLatin1Char('\n') + vsSaveFileReason({SAVE_TLEFILE, 0, element}),
                       this);
     return false;
   }
@@ -408,7 +410,9 @@ bool VorlixView::setTSaveName(const QString& name) {
   if (!QsToFileName(name, nm, FILENAME_SIZE - 1)) return false;
   if (IsElementFile(nm, indata->tlenm)) {
     prompter().inform(tr("TLE File Save"),
-                      QStringLiteral("*** %1 ***").arg(QString::fromLatin1(TleSaveIsElementFile())), this);
+                      QStringLiteral("*** %1 ***\n%2")
+                          .arg(QString::fromLatin1(TleSaveIsElementFile()), FileNameToQs(nm)),
+                      this);
     return false;
   }
   std::memcpy(indata->tlsnm, nm, FILENAME_SIZE);
