@@ -237,6 +237,7 @@ void VorlixView::drawTextPage(bool passList, bool cells) {
 void VorlixView::showtxt(bool cells) {
   dsplmd = 1;
   passPage = false;
+  flaresFile.clear();
   indata->dspst = 0;
   unsetCursor();
   drawTextPage(false, cells);
@@ -248,6 +249,7 @@ void VorlixView::showtxt(bool cells) {
 void VorlixView::showSattxt() {
   dsplmd = 2;
   passPage = true;
+  flaresFile.clear();
   // The list is the prime satellite's (aospass lists the prime slot).
   const int i = std::clamp(indata->prs, 0, NSLOTS - 1);
   listedSat = {i, slotName(i), indata->norad[i]};
@@ -257,6 +259,20 @@ void VorlixView::showSattxt() {
   resizeToShown();
   repaintNow();
   goHome();
+}
+
+QString VorlixView::shownListNote() const {
+  const int p = std::clamp(indata->prs, 0, NSLOTS - 1);
+  const QString prime = QString::fromLatin1(slotName(p)).trimmed();
+  if (indata->dspst == 0 && !flaresFile.isEmpty())
+    return tr("\n\nIt holds the list of %1, the prime satellite, not the Iridium flares "
+              "shown: their list is in %2.")
+        .arg(prime, flaresFile);
+  if (indata->dspst == -1 && passPage &&
+      (listedSat.name != slotName(p) || listedSat.norad != indata->norad[p]))
+    return tr("\n\nIt holds the list of %1, the prime satellite, not that of %2 shown.")
+        .arg(prime, QString::fromLatin1(listedSat.name).trimmed());
+  return QString();
 }
 
 void VorlixView::showPassDetails(int y) {
