@@ -583,7 +583,8 @@ void putListHeader(const WinpData* d, WoutData* o, bool rel) {
 }
 
 // One marked line per pass (or event) of the prime slot over the entered
-// interval, a blank line before every tenth; npass and pastm record them.
+// interval, a blank line before every tenth; npass and pastm record them,
+// and the list ends where the page is full.
 void putPassLines(WinpData* d, WoutData* o, bool rel, bool sunmoon, bool autozone) {
   const int i = d->prs;
   const double t0 = enteredStart(d), tend = t0 + d->dur;
@@ -616,8 +617,12 @@ void putPassLines(WinpData* d, WoutData* o, bool rel, bool sunmoon, bool autozon
     }
     if (r == 1) {
       if (d->npass % 10 == 0) PutSpace(o, 1);
+      const int before = o->nlines;
       PutNxtLnT(o, text);
-      if (d->npass < MAXPASS) d->pastm[d->npass++] = tm[0];
+      // A full page drops the line: passes past it are neither shown nor
+      // kept, so every kept start belongs to a line on the page.
+      if (o->nlines == before || d->npass >= MAXPASS) break;
+      d->pastm[d->npass++] = tm[0];
     }
     // A pass is at least a whole orbit away for fast satellites.
     const double tn = tm[2] + kMin + skip;

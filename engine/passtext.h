@@ -28,7 +28,7 @@ double StepDays(const WinpData* d);
 // positions, 2 save file with the ground track. Returns 1 when a line for
 // the time was written into buf, 0 when the satellite is not accepted there
 // (buf holds only the header or "\n"), and 0 with an empty buf when ipass
-// is not a pass of the last list (ipass < 0 or ipass >= min(npass, 120)).
+// is not a pass of the last list (ipass < 0 or ipass >= min(npass, MAXPASS)).
 // At a time without a position (GetSatPos other than SATPOS_OK) the line is
 // the time stamp and "   *** No Position ***" (result 1), or, in relative
 // mode when the observing satellite has none (SATPOS_NOOBSERVER), the time
@@ -115,8 +115,8 @@ constexpr int AOS_NOLIST = 2;    // no list: the page says why (no satellite,
                                  // distance <= 0 in an event mode); nothing saved
 
 // Pass list of the prime slot prs over the entered interval into the page o:
-// header, then one marked line per pass (or event). npass/pastm[0..119] get
-// the start times of the listed lines. With filsav == 1 the page is also
+// header, then one marked line per pass (or event), as many as the page
+// holds. npass/pastm get the start time of every listed line. With filsav == 1 the page is also
 // written to savnm (new file when svnew is set, else appended).
 int aospass(WinpData* d, WoutData* o);
 

@@ -26,8 +26,9 @@ constexpr int WORKSLOT = 10;
 constexpr int SPARESLOT = 11;
 // sgpsat value meaning "the SGP4 record holds no slot".
 constexpr int SGPSAT_NONE = 9999;
-// Passes kept from the last pass list.
-constexpr int MAXPASS = 120;
+// Passes kept from the last pass list: one for every line the text page can
+// hold, so that each pass line shown can be opened.
+constexpr int MAXPASS = 160;
 
 // Sizes of the text fields of WinpData, terminator included.
 constexpr int SDSN_SIZE = 9;     // YYNNNPPP
@@ -181,7 +182,7 @@ struct WinpData {
   double smang;                  // deg, Sun-Moon angle
   double eclmag;                 // eclipse magnitude
   double eclpow;                 // fraction, eclipse power
-  int npass;                     // passes in the last pass list (<= 120)
+  int npass;                     // passes in the last pass list (<= MAXPASS)
   int ipass;                     // index of the chosen pass
   int pasact;                    // pass plot under way
 
@@ -320,6 +321,7 @@ class Keep<T[N]> {
 // ---------------------------------------------------------------------------
 
 constexpr int WOUT_NLINES = 160;   // lines of the page
+static_assert(MAXPASS >= WOUT_NLINES, "every pass line of a page needs its start time");
 constexpr int WOUT_LINELEN = 76;   // characters of a line's text
 constexpr int WOUT_MARK = 76;      // index of the mark byte
 constexpr char WOUT_PASSMARK = '~';

@@ -512,7 +512,7 @@ const VorlixApp::HotKey* VorlixApp::hotKeys(int& count) {
     {Qt::Key_Z, "Z", "Remove satellites", InputRemoveSat, &A::slotInputRemoveSat},
     {0, "1-9", "Make selected satellite 1 to 9 the prime satellite", ActCount, nullptr},
     {0, "0", "Make selected satellite 10 the prime satellite", ActCount, nullptr},
-    {Qt::Key_Space, "Space", "Local details at the observer (or a map point)", InputLocation,
+    {Qt::Key_Space, "Space", "Local details of a place you enter (your site to start with)", InputLocation,
      &A::keyLocal},
     {Qt::Key_Delete, "Delete", "Refresh the map (erase the tracks)", ViewRefresh, &A::keyRefresh},
     {Qt::Key_Home, "Home", "Back to the top left corner of the display", ActCount, &A::keyHome},

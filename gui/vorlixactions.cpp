@@ -43,17 +43,24 @@ const ActionSpec kActions[VorlixApp::ActCount] = {
    "must be online.",
    Trigger, &A::slotFileUpdate, nullptr, On},
   {"&Save", nullptr, ":/filesave.png", "Saves the result of the AOS calculation", "Save File.",
-   "Saves the latest result shown on the screen (pass times, Sun transits, Iridium "
-   "flares) on the save file. Further saves to the same file are appended to it.",
+   "Writes the list of the prime satellite over the interval (passes, or transits, "
+   "occultations or flares as View > Visibility chooses; with Iridium Flares chosen "
+   "there, the Iridium flare list) on the save file. The first save of a session starts "
+   "the file anew; further saves are appended to it, except Write Orbit Track, which "
+   "asks before it starts the file anew. When another list is on the screen, the box "
+   "says what was written.",
    Trigger, &A::slotFileSave, nullptr, On},
   {"Save &as...", nullptr, nullptr,
    "Saves the result of the AOS calculations under a new filename", "Save As",
-   "Creates a new file and saves the most recent visibility calcultion under this new filename.",
+   "Chooses another save file, starts it anew and writes to it what Save writes: the list "
+   "of the prime satellite.",
    Trigger, &A::slotFileSaveAs, nullptr, On},
   {"Save &TLE", nullptr, nullptr, "Saves the currently used orbit elements.",
    "Save Orbit Elements.",
    "Writes the elements of the selected satellites as TLE sets to the current TLE save "
-   "file. What the file held before is overwritten.",
+   "file. The first save of a session (and the first after Save TLE as) starts the file "
+   "anew; later saves are added at its end, so saving the same satellites twice puts "
+   "them in the file twice.",
    Trigger, &A::slotFileTLESave, nullptr, On},
   {"Save T&LE as...", nullptr, nullptr,
    "Saves the currently used orbit elements under a new filename", "Save As",
@@ -91,17 +98,20 @@ const ActionSpec kActions[VorlixApp::ActCount] = {
    "AOS (Visibility Times)",
    "Lists the passes of the prime satellite that meet the visibility conditions within "
    "the interval, with the beginning, the highest point and the end of each pass and the "
-   "positions there. To get details of the passes, click the respective line.",
+   "positions there. To see the details of a pass, click its line with the right mouse "
+   "button (or with the left one once View > Enable Left Button is on).",
    Trigger, &A::slotCalcAOS, nullptr, On},
   {"All Satellite &Passes", nullptr, nullptr,
    "Calculate visibility times for passes of all satellites.", nullptr,
-   "Lists the passes of every satellite of the current TLE file in the same way and "
-   "writes the list on the save file.",
+   "Finds the passes of every satellite of the current TLE file under the visibility "
+   "conditions and writes them, sorted by time, on the save file. Nothing is listed on "
+   "the screen: a box names the file.",
    Trigger, &A::slotCalcAllSats, nullptr, On},
   {"Write &Orbit Track", "Ctrl+O", nullptr, "Write the orbit track on file.", nullptr,
    "Writes the geographic coordinates of the ground track, the flare track or the "
    "transit and occultation track on the save file (usually satsave.txt), where other "
-   "programs can read them to plot the track.",
+   "programs can read them to plot the track. The track starts the file anew: when the "
+   "file holds earlier saves, you are asked before they are replaced.",
    Trigger, &A::slotCalcOrbitTrack, nullptr, On},
   {"&Iridium Flares", nullptr, ":/satpirid.png", "Calculate Iridium Flares.", nullptr,
    "Lists times, positions and magnitudes of Iridium flares. The Iridium element sets "
@@ -213,9 +223,8 @@ const ActionSpec kActions[VorlixApp::ActCount] = {
    &A::slotViewFontSize, nullptr, On},
   {"Enable &Left Button", nullptr, nullptr,
    "Enable left mouse button clicks for map and pass details.", nullptr,
-   "Pass details and map details are normally asked for with the right mouse button. "
-   "The left button can be enabled too, where a right click also opens a context menu. "
-   "Unless enabled, the left button is ignored.",
+   "Pass details and map details are asked for with the right mouse button. When this "
+   "is on, the left button does the same; when it is off, the left button is ignored.",
    Toggle, nullptr, &A::slotViewLeft, On},
   {"Set Picture Size &25%", nullptr, nullptr, nullptr, nullptr, nullptr, Trigger, &A::size25,
    nullptr, Off},

@@ -237,6 +237,7 @@ void VorlixView::drawTextPage(bool passList, bool cells) {
 void VorlixView::showtxt(bool cells) {
   dsplmd = 1;
   passPage = false;
+  flaresFile.clear();
   indata->dspst = 0;
   unsetCursor();
   drawTextPage(false, cells);
@@ -248,6 +249,7 @@ void VorlixView::showtxt(bool cells) {
 void VorlixView::showSattxt() {
   dsplmd = 2;
   passPage = true;
+  flaresFile.clear();
   // The list is the prime satellite's (aospass lists the prime slot).
   const int i = std::clamp(indata->prs, 0, NSLOTS - 1);
   listedSat = {i, slotName(i), indata->norad[i]};
@@ -257,6 +259,20 @@ void VorlixView::showSattxt() {
   resizeToShown();
   repaintNow();
   goHome();
+}
+
+QString VorlixView::shownListNote() const {
+  const int p = std::clamp(indata->prs, 0, NSLOTS - 1);
+  const QString prime = QString::fromLatin1(slotName(p)).trimmed();
+  if (indata->dspst == 0 && !flaresFile.isEmpty())
+    return tr("\n\nIt holds the list of %1, the prime satellite, not the Iridium flares "
+              "shown: their list is in %2.")
+        .arg(prime, flaresFile);
+  if (indata->dspst == -1 && passPage &&
+      (listedSat.name != slotName(p) || listedSat.norad != indata->norad[p]))
+    return tr("\n\nIt holds the list of %1, the prime satellite, not that of %2 shown.")
+        .arg(prime, QString::fromLatin1(listedSat.name).trimmed());
+  return QString();
 }
 
 void VorlixView::showPassDetails(int y) {
@@ -386,15 +402,17 @@ bool VorlixView::setTLEname(const QString& name) {
 }
 
 // The element file is never taken as a file to write: refused when it is
-// named, so that the saves that follow do not all fail the same way.
+// named, so that the saves that follow do not all fail the same way. The box
+// names the file chosen (it may be another path to the element file) as the
+// boxes of File > Save name theirs.
 bool VorlixView::setSaveName(const QString& name) {
   char nm[FILENAME_SIZE] = {};
   if (!QsToFileName(name, nm, FILENAME_SIZE - 1)) return false;
   const std::string element = ElementFileOf(nm, indata->tlenm);
   if (!element.empty()) {
-    prompter().inform(tr("Vorlix"),
-                      tr("*** Problems with the output file\n") +
-                          vsSaveFileReason({SAVE_TLEFILE, 0, element}),
+    prompter().inform(tr("Save File"),
+                      tr("*** Problems with the output file\n") + FileNameToQs(nm) +
+                          QLatin1Char('\n') + vsSaveFileReason({SAVE_TLEFILE, 0, element}),
                       this);
     return false;
   }
@@ -408,7 +426,9 @@ bool VorlixView::setTSaveName(const QString& name) {
   if (!QsToFileName(name, nm, FILENAME_SIZE - 1)) return false;
   if (IsElementFile(nm, indata->tlenm)) {
     prompter().inform(tr("TLE File Save"),
-                      QStringLiteral("*** %1 ***").arg(QString::fromLatin1(TleSaveIsElementFile())), this);
+                      QStringLiteral("*** %1 ***\n%2")
+                          .arg(QString::fromLatin1(TleSaveIsElementFile()), FileNameToQs(nm)),
+                      this);
     return false;
   }
   std::memcpy(indata->tlsnm, nm, FILENAME_SIZE);

@@ -112,6 +112,9 @@ class VorlixView : public QWidget {
     QByteArray name;
     int norad = 0;
   } listedSat;
+  // The file of the Iridium flare list on the text page (the Iridium Flares
+  // command's own); empty when the page shows anything else.
+  QString flaresFile;
 
   // ==== Plot step and world map (vorlixview_plot.cpp) ====
  public:
@@ -183,7 +186,8 @@ class VorlixView : public QWidget {
   void vSwitch();
   // Iridium flare run: the options dialog, then the flare list into the save
   // file, read back and shown; every flare setting it changes is put back.
-  void CmIridium();
+  // True when the list was shown.
+  bool CmIridium();
   // The step that the time-step dialog's minutes and seconds give.
   struct TimeStep {
     int stepmin;
@@ -201,6 +205,10 @@ class VorlixView : public QWidget {
   // vAllSat's run: true when the list reached the save file (every other
   // outcome has had its message).
   bool allSatWritten();
+  // What File > Save's box adds when the list it wrote (the prime
+  // satellite's) is not the list on the screen; empty when it is, or when no
+  // list is shown.
+  QString shownListNote() const;
 
   // ==== Everyday settings (vorlixview_params.cpp) ====
  public:

@@ -70,6 +70,23 @@ QString pageProblems(const WoutData* o) {
 
 QString savName() { return FileNameToQs(indata->savnm); }
 
+// Lines a regular file holds (a last line without its newline counts); 0 for
+// an empty file and for anything that is not a regular file to be read.
+long linesHeld(const char* name) {
+  FILE* f = OpenRegular(name, "r");
+  if (!f) return 0;
+  long lines = 0;
+  int last = '\n';
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    lines += std::count(buf, buf + n, '\n');
+    last = static_cast<unsigned char>(buf[n - 1]);
+  }
+  std::fclose(f);
+  return lines + (last != '\n' ? 1 : 0);
+}
+
 // The Iridium Flares command reads a file of its own, beside the TLE file,
 // which the user may never have put there: say which file, and where.
 QString missingTle() {
@@ -190,7 +207,7 @@ void VorlixView::vCalcAOS() {
   CmIridium();
 }
 
-void VorlixView::CmIridium() {
+bool VorlixView::CmIridium() {
   Keep<double> pitch(indata->occdec, -40.0);
   Keep<int> kind(indata->iridflg, 3);
   Keep<int> flare(indata->flarflg, 1);
@@ -202,14 +219,15 @@ void VorlixView::CmIridium() {
 
   StIridiumDialog dlg;
   dlg.setParams(iridiumFromRecord(*indata));
-  if (prompter().exec(dlg) != QDialog::Accepted) return;
+  if (prompter().exec(dlg) != QDialog::Accepted) return false;
   iridiumToRecord(dlg.params(), *indata);
   indata->chlen = indata->moonflg ? 1.0 : 0.0;
   // A run that wrote no list has said why; an older flare list left in the
   // save file is not shown as if it were this run's.
-  if (!allSatWritten()) return;
+  if (!allSatWritten()) return false;
   Iriddspy(indata, outdata);
   showtxt(true);
+  return true;
 }
 
 void VorlixView::vIridium() {
@@ -224,7 +242,8 @@ void VorlixView::vIridium() {
   const ElementFileGuard elements(indata->tlenm);
   std::memcpy(indata->tlenm, iridium, FILENAME_SIZE);
   std::snprintf(indata->savnm, FILENAME_SIZE, "%s", "*iridiumf.doc");
-  CmIridium();
+  // File > Save writes a list of its own: its box names this file.
+  if (CmIridium()) flaresFile = savName();
 }
 
 void VorlixView::vAllSat() { allSatWritten(); }
@@ -282,6 +301,20 @@ bool VorlixView::allSatWritten() {
 
 void VorlixView::vOrbitTrack() {
   if (!vsFileName(indata->savnm)) return;
+  if (indata->satnr < 1) {  // no track, so nothing to replace the file with
+    prompter().inform(tr(kVorlix), tr(kNoSatellite), this);
+    return;
+  }
+  // A track starts the save file anew (the companions read it that way):
+  // what earlier saves put there is replaced only when the user says so.
+  const long held = linesHeld(indata->savnm);
+  if (held > 0 &&
+      !prompter().confirm(tr("Save Orbit Track"),
+                          tr("File %1 holds %2 of earlier saves.\n"
+                             "The orbit track starts the file anew and replaces them.")
+                              .arg(savName(), held == 1 ? tr("1 line") : tr("%1 lines").arg(held)),
+                          tr("Replace"), this))
+    return;
   int r;
   OrbitTrackInfo info;
   {
@@ -329,6 +362,8 @@ void VorlixView::vFileSave() {
     return;
   }
   if (!vsFileName(indata->savnm)) return;
+  // Taken before the list is made: the page it speaks of is the one shown.
+  const QString note = indata->iridflg == 3 ? QString() : shownListNote();
   Keep<int> toFile(indata->filsav, 1);
   if (indata->iridflg == 3) {
     CmIridium();  // writes the flare list to the save file itself
@@ -343,7 +378,8 @@ void VorlixView::vFileSave() {
   const QString title = tr("Save File");
   switch (r) {
     case AOS_DONE:
-      prompter().inform(tr(kVorlix), tr("Saved on File ") + savName() + vsSaveFileNote(), this);
+      prompter().inform(tr(kVorlix),
+                        tr("Saved on File ") + savName() + note + vsSaveFileNote(), this);
       break;
     case AOS_NOSAVE:
       prompter().inform(title, vsOutputProblem(), this);

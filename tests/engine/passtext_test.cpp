@@ -59,7 +59,7 @@ const double kLocal1200 = mjd(21, 1, 2018, 12.0);  // 12:00 local with tzone 0
 
 }  // namespace
 
-// The chosen pass must be one of the last list: ipass < min(npass, 120).
+// The chosen pass must be one of the last list: ipass < min(npass, MAXPASS).
 TEST(PassDetails, OnlyListedPasses) {
   auto d = GeoRecord();
   char buf[PASSDTXT_SIZE];
@@ -67,7 +67,8 @@ TEST(PassDetails, OnlyListedPasses) {
     int npass, ipass;
     bool ok;
   } rows[] = {{3, 0, true}, {3, 2, true}, {3, 3, false}, {3, -1, false},
-              {0, 0, false}, {125, 119, true}, {125, 120, false}, {125, 130, false}};
+              {0, 0, false}, {125, 124, true}, {125, 125, false}, {MAXPASS + 5, MAXPASS - 1, true},
+              {MAXPASS + 5, MAXPASS, false}};
   for (const auto& r : rows) {
     d->npass = r.npass;
     d->ipass = r.ipass;

@@ -70,7 +70,8 @@ TEST(Record, TextFieldSizes) {
   EXPECT_EQ(sizeof d.dsn, 12u * 12u);
   EXPECT_EQ(sizeof d.cfgname, 12u * 21u);
   EXPECT_EQ(sizeof d.satname, 12u * 21u);
-  EXPECT_EQ(sizeof d.pastm, 120u * sizeof(double));
+  // One start time for every line the text page holds.
+  EXPECT_EQ(sizeof d.pastm, 160u * sizeof(double));
   EXPECT_EQ(sizeof(WoutData::lines), 160u * 77u);
   SatPosData sp;
   EXPECT_EQ(sizeof sp.lat, 12u * sizeof(double));

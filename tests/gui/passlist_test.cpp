@@ -40,6 +40,7 @@ class PassListTest : public QObject {
   void clickOpensThePassOfItsRow_data();
   void clickOpensThePassOfItsRow();
   void onlyListedRowsOfTheShownListCount();
+  void everyPassLineOpensItsOwnPass();
   void mouseButtons();
   void detailsOfAnIridiumListAreThoseOfAPass();
   void viewerShowsTheEngineListing();
@@ -83,20 +84,21 @@ void PassListTest::cleanup() {
 
 void PassListTest::passLinesAndTheirRows() {
   // Header and blank lines begin with a blank, an empty line with NUL; the
-  // others are pass lines (the first 120 of them can be clicked).
+  // others are pass lines, every one of them with its row.
   outdata->nlines = 0;
   setPageLine(0, "  Pass list header", true);
   setPageLine(1, "", false);
   setPageLine(2, " ", false);
-  for (int k = 3; k < 3 + 125; ++k) setPageLine(k, ". pass " + QByteArray::number(k), true);
-  outdata->nlines = 128;
+  for (int k = 3; k < WOUT_NLINES; ++k) setPageLine(k, ". pass " + QByteArray::number(k), true);
+  outdata->nlines = WOUT_NLINES;
   view->showSattxt();
   QCOMPARE(indata->dspst, -1);
   QCOMPARE(view->dsplmd, 2);
-  QCOMPARE(view->passLinesDrawn(), 120);
+  QCOMPARE(view->passLinesDrawn(), WOUT_NLINES - 3);
   const int a = ascent();
   QCOMPARE(view->epos[0], 3 * a - 2);
-  QCOMPARE(view->epos[119], 122 * a - 2);
+  QCOMPARE(view->epos[124], 127 * a - 2);
+  QCOMPARE(view->epos[WOUT_NLINES - 4], (WOUT_NLINES - 1) * a - 2);
 }
 
 void PassListTest::clickOpensThePassOfItsRow_data() {
@@ -142,6 +144,55 @@ void PassListTest::onlyListedRowsOfTheShownListCount() {
   });
   view->showPassDetails(30 * ascent());
   QCOMPARE(opened, QList<int>{2});
+}
+
+// A long list (SERT 2 from 75 N over twelve days: more passes than the page
+// holds): each pass line opens the pass it shows, and a blank line stands
+// before every tenth pass line, late ones included.
+void PassListTest::everyPassLineOpensItsOwnPass() {
+  delete area;
+  fx->copyData(QStringLiteral("lists/visual-2009.tle"), QStringLiteral("visual.txt"));
+  fx->writeConfig(QStringLiteral("visual.txt"), {"SERT 2"});
+  WindowFixture::zeroRecords();
+  area = new QScrollArea;
+  view = new VorlixView;
+  area->setWidget(view);
+  QCOMPARE(indata->satnr, 1);
+  WindowFixture::usePassDay();
+  indata->lat = 75.0;
+  indata->lng = 20.0;
+  indata->height = 0.0;
+  indata->dur = 12.0;
+  view->vCalcAOS();
+  QVERIFY2(indata->npass > 125, qPrintable(QString::number(indata->npass)));
+  QList<int> rows;  // page lines of the passes
+  for (int i = 0; i < outdata->nlines; ++i)
+    if (outdata->lines[i][0] == '.') rows << i;
+  // The page is full: the passes after it are neither shown nor kept.
+  QCOMPARE(outdata->nlines, WOUT_NLINES);
+  QCOMPARE(rows.size(), indata->npass);
+  QCOMPARE(view->passLinesDrawn(), indata->npass);
+  for (int k = 0; k < rows.size(); ++k)
+    QVERIFY2((PageLineToQs(outdata, rows[k] - 1) == " ") == (k % 10 == 0), qPrintable(QString::number(k)));
+  const auto startOf = [](const QString& line) { return line.section('(', 0, 0).trimmed(); };
+  for (int k : {4, 119, 120, 124, int(rows.size()) - 1}) {
+    sp->onExec([&](QDialog&) {
+      opened << indata->ipass;
+      return int(QDialog::Accepted);
+    });
+    view->showPassDetails(view->epos[k] + 3);
+    QCOMPARE(opened.last(), k);
+    char start[AOSSTR_SIZE];
+    aosstr(indata->pastm[k] + indata->tzone / 24.0, 0.0, 0.0, start, 0);
+    QCOMPARE(startOf(PageLineToQs(outdata, rows[k]).mid(1)), startOf(QString::fromLatin1(start)));
+  }
+  // Below the last pass line: the last pass.
+  sp->onExec([&](QDialog&) {
+    opened << indata->ipass;
+    return int(QDialog::Accepted);
+  });
+  view->showPassDetails(view->epos[rows.size() - 1] + 10 * ascent());
+  QCOMPARE(opened.last(), int(rows.size()) - 1);
 }
 
 void PassListTest::mouseButtons() {

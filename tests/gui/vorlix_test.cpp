@@ -363,14 +363,16 @@ void MainWindowTest::saveAsRefusesTheElementFile_data() {
   QTest::addColumn<QString>("title");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("status");
+  // The file chosen is named on a line of its own (%1: the program folder).
   QTest::newRow("save file") << false << "welcome.tle"
-                             << "Vorlix"
-                             << "*** Problems with the output file\n"
+                             << "Save File"
+                             << "*** Problems with the output file\n%1/welcome.tle\n"
                                 "the save file is the element file welcome.tle"
                              << "*** Save file not selected ***";
   QTest::newRow("TLE save file") << true << "./welcome.tle"
                                  << "TLE File Save"
-                                 << "*** The TLE save file is the element file: nothing saved ***"
+                                 << "*** The TLE save file is the element file: nothing saved "
+                                    "***\n%1/./welcome.tle"
                                  << "*** TLE Save File not selected ***";
 }
 
@@ -399,7 +401,7 @@ void MainWindowTest::saveAsRefusesTheElementFile() {
     w->slotFileSaveAs();
   QCOMPARE(sp.of("inform").size(), 1);
   QCOMPARE(sp.of("inform")[0].title, title);
-  QCOMPARE(sp.of("inform")[0].text, text);
+  QCOMPARE(sp.of("inform")[0].text, text.arg(fx.appDir()));
   QCOMPARE(statusTexts(spy).last(), status);
   // The name asked for is the default one, resolved beside the TLE file
   // when the dialog started there; the other name is untouched.

@@ -232,10 +232,41 @@ void ActionsTest::whatsThisNamesTheIridiumFile() {
 // The help states the units the Delta-V dialog takes and the columns the
 // G-Track block holds (time, longitude, latitude, height).
 void ActionsTest::helpNamesWhatTheProgramTakesAndWrites_data() {
-  QTest::addColumn<QString>("source");  // "delta-v": the entry's What's This; "help": the quick help
+  QTest::addColumn<QString>("source");  // an entry's What's This (see below); "help": the quick help
   QTest::addColumn<QString>("says");
   QTest::addColumn<QString>("never");
   QTest::newRow("Delta-V entry") << "delta-v" << "velocity change in m/sec" << "km/s";
+  // What each command does, as the help says it.
+  QTest::newRow("Save TLE appends") << "save tle" << "later saves are added at its end"
+                                    << "What the file held before is overwritten";
+  QTest::newRow("Save writes the prime satellite's list")
+      << "save" << "Writes the list of the prime satellite" << "latest result shown";
+  QTest::newRow("help on Save") << "help" << "File > Save writes the list of the prime satellite"
+                                << "writes the last list shown";
+  QTest::newRow("Save and the track") << "save" << "except Write Orbit Track, which asks"
+                                      << "Further saves to the same file are appended to it.";
+  QTest::newRow("track asks") << "track" << "you are asked before they are replaced"
+                              << "appended";
+  QTest::newRow("help on the track") << "help" << "when the file holds earlier saves, you are "
+                                                  "asked before they are replaced"
+                                     << "Further saves are appended.";
+  QTest::newRow("AOS lines open with a right click")
+      << "aos" << "click its line with the right mouse button" << "click the respective line";
+  QTest::newRow("left button, no context menu") << "left button" << "the left button does the same"
+                                                << "context menu";
+  QTest::newRow("all passes go to the file") << "all sats" << "Nothing is listed on the screen"
+                                             << "Lists the passes of every satellite";
+  QTest::newRow("help on all passes") << "help" << "Nothing is listed on the screen"
+                                      << "does the same for every satellite";
+  QTest::newRow("help on pass details") << "help" << "the apparent pole of the orbit"
+                                        << "magnitude and more";
+  QTest::newRow("help on Iridium flares") << "help" << "the mirror, the direction of motion, "
+                                                       "the magnitude and the satellite's name"
+                                          << "distance to the centre line";
+  QTest::newRow("help on the editor") << "help" << "The heights can be typed only with "
+                                                   "Perigee/Apogee ticked"
+                                      << "Change any of them and the others follow";
+  QTest::newRow("help on Space") << "help" << "asks for a place" << "(or a map point)";
   QTest::newRow("help on Delta-V") << "help" << "change of velocity in m/s "
                                    << "change of velocity in km/s";
   QTest::newRow("help on G-Track") << "help" << "(time, longitude, latitude, height)"
@@ -247,8 +278,14 @@ void ActionsTest::helpNamesWhatTheProgramTakesAndWrites() {
   QFETCH(QString, says);
   QFETCH(QString, never);
   QString text;
-  if (source == "delta-v") {
-    text = w->action(VorlixApp::ManvDeltaV)->whatsThis();
+  const QMap<QString, VorlixApp::Act> entries = {
+      {"delta-v", VorlixApp::ManvDeltaV},   {"save tle", VorlixApp::FileTLESave},
+      {"save", VorlixApp::FileSave},        {"track", VorlixApp::CalcOrbitTrack},
+      {"aos", VorlixApp::CalcAOS},          {"left button", VorlixApp::ViewLeft},
+      {"all sats", VorlixApp::CalcAllSats}};
+  if (source != "help") {
+    QVERIFY(entries.contains(source));
+    text = w->action(entries[source])->whatsThis();
   } else {
     QFile f(":/vorlixHelp.txt");
     QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));

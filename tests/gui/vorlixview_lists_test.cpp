@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -694,6 +695,7 @@ class ListsTest : public QObject {
         view->vAllSat();
         QCOMPARE(sp->boxes.last().text, problem);
       }
+      sp->answer(true);  // replace what the file holds
       view->vOrbitTrack();
       QCOMPARE(sp->boxes.last().text, problem);
       view->vTLESave();
@@ -848,6 +850,7 @@ class ListsTest : public QObject {
     fx->writeFile("satsave.txt", "AN OLD SAVE FILE\n");
     std::snprintf(indata->savnm, FILENAME_SIZE, "*satsave.txt");
     indata->svnew = 1;
+    sp->answer(true);  // replace the old file
     view->vOrbitTrack();
     const std::string track = readFile(dataFile("satsave.txt").toStdString());
     QVERIFY(track.find("AN OLD SAVE FILE") == std::string::npos);
@@ -867,6 +870,91 @@ class ListsTest : public QObject {
     QCOMPARE(both.substr(0, track.size()), track);
     QVERIFY(both.size() > track.size());
     QVERIFY(both.find(mark.toStdString(), track.size()) != std::string::npos);
+  }
+
+  // Earlier saves are never dropped without a word: a track, which starts
+  // the save file anew, asks first when the file holds something, and
+  // Cancel leaves it as it was.
+  void orbitTrackAsksBeforeReplacingEarlierSaves() {
+    startOn("passes.tle", {"ISS (ZARYA)"});
+    indata->dur = 0.1;
+    std::snprintf(indata->savnm, FILENAME_SIZE, "*satsave.txt");
+    indata->svnew = 1;
+    view->vFileSave();
+    view->vFileSave();
+    const QString file = dataFile("satsave.txt");
+    const std::string earlier = readFile(file.toStdString());
+    const int lines = static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n'));
+    QVERIFY(lines > 20);
+    const QString asked = QString("File %1 holds %2 lines of earlier saves.\nThe orbit track "
+                                  "starts the file anew and replaces them.")
+                              .arg(file)
+                              .arg(lines);
+    sp->boxes.clear();
+    sp->answer(false);
+    view->vOrbitTrack();
+    QCOMPARE(sp->boxes.size(), 1);
+    QCOMPARE(sp->boxes[0].kind, QString("confirm"));
+    QCOMPARE(sp->boxes[0].title, QString("Save Orbit Track"));
+    QCOMPARE(sp->boxes[0].text, asked);
+    QCOMPARE(readFile(file.toStdString()), earlier);
+    sp->answer(true);
+    view->vOrbitTrack();
+    QCOMPARE(sp->boxes.size(), 3);
+    QCOMPARE(sp->boxes[1].text, asked);
+    QCOMPARE(sp->boxes[2].text, "Track saved on file " + file);
+    const std::string track = readFile(file.toStdString());
+    QVERIFY(track.size() > 1000);
+    QVERIFY(track.find("Geographic Location") == std::string::npos);
+    // An empty file or none: nothing to lose, nothing asked.
+    for (bool empty : {true, false}) {
+      if (empty)
+        fx->writeFile("satsave.txt", QByteArray());
+      else
+        QVERIFY(QFile::remove(file));
+      sp->boxes.clear();
+      view->vOrbitTrack();
+      QCOMPARE(sp->boxes.size(), 1);
+      QCOMPARE(sp->boxes[0].text, "Track saved on file " + file);
+      QCOMPARE(readFile(file.toStdString()), track);
+    }
+  }
+
+  // File > Save writes the prime satellite's list; when the screen shows
+  // another list, its box says what it wrote.
+  void fileSaveSaysWhatItWrote() {
+    startOn("passes.tle", {"ISS (ZARYA)", "NOAA 19"});
+    fx->copyData("passes.tle", "iridium.txt");
+    indata->dur = 0.5;
+    std::snprintf(indata->savnm, FILENAME_SIZE, "*satsave.txt");
+    indata->svnew = 1;
+    const QString file = dataFile("satsave.txt");
+    const QString iss = "ISS (ZARYA)";
+    // the list shown is the one written
+    view->vCalcAOS();
+    view->vFileSave();
+    QCOMPARE(sp->boxes.last().text, "Saved on File " + file);
+    // a digit key made another satellite prime
+    view->keyPress(2);
+    view->vFileSave();
+    QCOMPARE(sp->boxes.last().text,
+             "Saved on File " + file +
+                 "\n\nIt holds the list of NOAA 19, the prime satellite, not that of " + iss +
+                 " shown.");
+    // the Iridium flare list shown
+    view->keyPress(1);
+    sp->fillAndAccept({{"magEdit", "2"}, {"opsBox", "0"}, {"solpBox", "0"}});
+    view->vIridium();
+    QCOMPARE(indata->dspst, 0);
+    view->vFileSave();
+    QCOMPARE(sp->boxes.last().text,
+             "Saved on File " + file + "\n\nIt holds the list of " + iss +
+                 ", the prime satellite, not the Iridium flares shown: their list is in " +
+                 dataFile("iridiumf.doc") + ".");
+    // no list on the screen: nothing to add
+    view->vRefresh();
+    view->vFileSave();
+    QCOMPARE(sp->boxes.last().text, "Saved on File " + file);
   }
 
   // The Iridium commands put back every setting they change for their run,
