@@ -9,15 +9,20 @@
 // append (a symbolic link is followed, but a link of the process file system
 // such as /dev/stdout or /proc/self/fd/1 is not: it names an open file, which
 // is written itself, whatever it is):
-// - missing: a new file, made under a temporary name beside it and renamed
-//   to its name once every byte was written and synced (SafeFile); an
-//   append to a missing file fails (ENOENT): it is a new file;
+// - missing: a new file, made as an unnamed file in its folder and given
+//   its name once every byte was written and synced (SafeFile), so that an
+//   interrupted write (a crash, a kill) leaves no name behind; where the
+//   file system makes no unnamed file, under a temporary name beside it,
+//   renamed to its name; an append to a missing file fails (ENOENT): it is
+//   a new file;
 // - a regular file: replaced the same way (SafeFile) when the replacement
 //   can keep everything the file is: its owner and group (this process may
 //   give them), its extended attributes (they hold its access control
-//   list) and its only name (one link). When it cannot, or no temporary
-//   file can be made in the folder, the file is written over in place, its
-//   old content kept in memory and put back after any failure. An append
+//   list) and its only name (one link); the new file gets a name of its
+//   own beside the target only at the commit, and is renamed over it at
+//   once. When it cannot, or no temporary file can be made in the folder,
+//   the file is written over in place, its old content kept in memory and
+//   put back after any failure. An append
 //   (AppendFile) goes to the end and is cut back on failure. A regular file
 //   named through a descriptor of this process (/dev/stdout) is written
 //   through it, where it stands, as any write to it would be, and cut back
@@ -79,11 +84,12 @@ class SafeFile {
 
   // The target path. A symbolic link is followed: the temporary file is made
   // beside the file the link points to, and that file is replaced, so the link
-  // stays a link. The temporary file gets a name of its own beside the
-  // target: the target's name (or tmpName, in the target's directory) with a
-  // dot and six letters or digits appended, never an existing file's; when
-  // that would be too long a name for the folder, "vorlix.tmp." and the
-  // letters.
+  // stays a link. The temporary file is made without a name in the target's
+  // folder; it gets a name of its own beside the target only at the commit
+  // (or at once, where the file system makes no unnamed file): the target's
+  // name (or tmpName, in the target's directory) with a dot and six letters
+  // or digits appended, never an existing file's; when that would be too
+  // long a name for the folder, "vorlix.tmp." and the letters.
   explicit SafeFile(const char* path, const char* tmpName = nullptr);
   // r says the target holds the new content (Done or Unsynced).
   static bool saved(Result r) { return r == Done || r == Unsynced; }
@@ -92,11 +98,11 @@ class SafeFile {
   SafeFile(const SafeFile&) = delete;
   SafeFile& operator=(const SafeFile&) = delete;
 
-  // Creates the temporary file under a new unique name: for an existing
-  // target with its owner, group, permission bits (never its set-user-ID or
-  // set-group-ID bit) and extended attributes (never a program's
-  // capabilities), for a missing one with the usual mode (0666 less the
-  // umask, applied by the system). An existing file that such a copy cannot
+  // Creates the temporary file (unnamed, or under a new unique name): for
+  // an existing target with its owner, group, permission bits (never its
+  // set-user-ID or set-group-ID bit) and extended attributes (never a
+  // program's capabilities), for a missing one with the usual mode (0666
+  // less the umask, applied by the system). An existing file that such a copy cannot
   // replace whole is opened to be written in place instead (inPlace()); a
   // character device or a FIFO is opened itself (direct()). False when nothing can be created or opened, when the target
   // exists and this user may not write it (a write-protected file is kept),
@@ -124,12 +130,14 @@ class SafeFile {
 
   // Flushes the temporary file, gives it the owner, group and permission
   // bits of the file it replaces (as they are now), syncs and closes it,
-  // renames it over the target, unless the target has become write-protected
-  // or no regular file meanwhile, and syncs the folder. In place, the old
-  // content is read, the new one written over it from its start and synced,
-  // then the file is cut to its length and synced; after any failure the
-  // old content is written back, to its old length, and synced
-  // (RestoreFailed when that fails). A direct target is flushed and closed.
+  // gives an unnamed one its name, renames it over the target, unless the
+  // target has become write-protected or no regular file meanwhile, and
+  // syncs the folder (a missing target takes the unnamed file's name at
+  // once). In place, the old content is read, the new one written over it
+  // from its start and synced, then the file is cut to its length and
+  // synced; after any failure the old content is written back, to its old
+  // length, and synced (RestoreFailed when that fails). A direct target is
+  // flushed and closed.
   // The result must be looked at: anything but Done or Unsynced means the
   // new content was not saved.
   [[nodiscard]] Result commit();
@@ -145,7 +153,8 @@ class SafeFile {
   // The file that is replaced (the target of a symbolic link).
   const std::string& target() const { return target_; }
   // The temporary file's path (empty until open() made it, and for a
-  // direct target or one written in place).
+  // direct target or one written in place); for an unnamed one, the link
+  // of the process file system that reaches it (/proc/self/fd/N).
   const std::string& tempPath() const { return tmp_; }
 
  private:
@@ -158,6 +167,7 @@ class SafeFile {
   bool openShared(int fd);
   void cutBack();
   Result commitInPlace(bool ok);
+  bool giveName(int fd);
   bool restoreInPlace(const std::string& old, size_t changed);
   void closeInPlace();
 
@@ -167,6 +177,7 @@ class SafeFile {
   bool bad_ = false;
   bool direct_ = false;
   bool inPlace_ = false;
+  bool unnamed_ = false;              // the temporary file has no name yet
   std::unique_ptr<DirectSink> sink_;  // a direct target's descriptor
   int fd_ = -1;                       // the file written in place
   char* mem_ = nullptr;               // its new content, until the commit
@@ -226,6 +237,12 @@ int NoRegularFile(mode_t mode);
 // for its reader to take anything before it fails; negative: for ever. For
 // the whole process; 1000 unless set.
 void SetDirectWritePatience(int ms);
+
+// Whether SafeFile writes new content into an unnamed file where the file
+// system makes one; true unless set. For the whole process: false takes the
+// named temporary file kept for file systems without unnamed files (tests
+// try that one so).
+void SetUnnamedTemporaryFiles(bool on);
 
 // a and b name the same existing file (through any path or link).
 bool SameFile(const char* a, const char* b);

@@ -129,7 +129,8 @@ int sortBlock(const std::string& path, long start) {
                      return memcmp(x.key, y.key, kKeyBytes) < 0;
                    });
 
-  // The sorted file is written as "vorlix.tmp" beside the save file.
+  // The sorted file gets the name "vorlix.tmp" with a unique ending beside
+  // the save file only to be renamed over it.
   const char* base = blk.data();
   SafeFile file(path.c_str(), "vorlix.tmp");
   if (!file.open()) {

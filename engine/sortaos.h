@@ -35,10 +35,12 @@ void CpMMM(char* key, const char* line);
 // before the 1st, 6th, 11th ... pass line. Lines are written verbatim.
 //
 // With at most one pass line in the block the file is left byte for byte as
-// it was. The new file is written to a temporary file of its own ("vorlix.tmp"
-// with a unique ending) in the save file's directory
-// and renamed over the save file, so a failure at any step leaves the save
-// file as it was. outptr is null afterwards.
+// it was. The new file is written through the safe writer (SafeFile): an
+// unnamed file in the save file's directory, named "vorlix.tmp" with a unique
+// ending only to be renamed over the save file (a save file it cannot
+// replace whole is written over in place), so a failure at any step, or an
+// interrupted sort, leaves the save file as it was and nothing beside it.
+// outptr is null afterwards.
 //
 // Returns SORTAOS_DONE when the block is in time order (also when it holds
 // nothing to order: at most one pass line, or nothing at or after start),
