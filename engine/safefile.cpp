@@ -506,6 +506,7 @@ bool SafeFile::open() {
   direct_ = false;
   inPlace_ = false;
   unnamed_ = false;
+  expect_ = false;
   tmp_.clear();
   if (target_.empty()) {
     err_ = ENOENT;
@@ -615,8 +616,29 @@ bool SafeFile::openInPlace(const struct stat& st) {
     closeInPlace();
     return false;
   }
+  // What the commit reads back must be this file as it is now: another
+  // writer's bytes added meanwhile would be left as a stale tail, or cut off
+  // by a restore.
+  if (!expect_) expectUnchanged(opened);
   inPlace_ = true;
   return true;
+}
+
+void SafeFile::expectUnchanged(const struct stat& st) {
+  asRead_ = st;
+  expect_ = true;
+}
+
+// now (the target as it is) is no longer the file the new content was
+// meant for: err_ says so then.
+bool SafeFile::changed(const struct stat& now) {
+  if (!expect_) return false;
+  const bool same = now.st_dev == asRead_.st_dev && now.st_ino == asRead_.st_ino &&
+                    now.st_size == asRead_.st_size &&
+                    now.st_mtim.tv_sec == asRead_.st_mtim.tv_sec &&
+                    now.st_mtim.tv_nsec == asRead_.st_mtim.tv_nsec;
+  if (!same) fail(WRITE_CHANGED);
+  return !same;
 }
 
 // A regular file through this process's descriptor fd, written where it
@@ -730,10 +752,13 @@ SafeFile::Result SafeFile::commit() {
     return WriteFailed;
   }
   // (The target may have been write-protected, or its name given to what
-  // is no regular file, while the content was made.)
+  // is no regular file, or changed by another program, while the content
+  // was made.)
   const int notRegular = exists ? NoRegularFile(st.st_mode) : 0;
   if (notRegular) errno = notRegular;
-  const bool replaceable = !notRegular && mayReplace(target_);
+  struct stat now{};
+  if (expect_ && stat(target_.c_str(), &now) != 0) now = {};  // (gone: changed)
+  const bool replaceable = !notRegular && mayReplace(target_) && !changed(now);
   const bool named = replaceable && (!unnamed_ || giveName(keep));
   if (keep >= 0) closeKeepingErrno(keep);
   if (!named || (tmp_ != target_ && std::rename(tmp_.c_str(), target_.c_str()) != 0)) {
@@ -778,18 +803,26 @@ bool SafeFile::giveName(int fd) {
 // before the cut needs no block the file did not have to put the old
 // content back. After any failure the old content goes back, to its old
 // length, and is synced; when that fails too, the commit says the file may
-// be damaged (RestoreFailed).
+// be damaged (RestoreFailed). Nothing is written when the file is no
+// longer as it was opened (or as the caller read it): the content read here
+// would not be what another writer left.
 SafeFile::Result SafeFile::commitInPlace(bool ok) {
   if (std::fclose(f_) != 0 && ok) ok = fail();
   f_ = nullptr;
   Result res = ok ? Done : WriteFailed;
   std::string old;
+  struct stat now;
   if (ok && !mayReplace(target_)) {
     fail();
     res = ReplaceFailed;
   } else if (ok && !readAll(fd_, old)) {
     fail();
     res = WriteFailed;
+  } else if (ok && fstat(fd_, &now) != 0) {
+    fail();
+    res = WriteFailed;
+  } else if (ok && changed(now)) {
+    res = ReplaceFailed;
   } else if (ok) {
     const WriteSignalBlock block;
     size_t reached = 0;
@@ -1010,6 +1043,8 @@ const char* OpenRegularError(int err) {
       return "a device that stopped taking data";
     case WRITE_RESTORE_FAILED:
       return "its old content could not be put back: the file may be damaged";
+    case WRITE_CHANGED:
+      return "another program changed it meanwhile: it was left as it was";
     default:
       return std::strerror(err);
   }

@@ -22,7 +22,8 @@
 //   own beside the target only at the commit, and is renamed over it at
 //   once. When it cannot, or no temporary file can be made in the folder,
 //   the file is written over in place, its old content kept in memory and
-//   put back after any failure. An append
+//   put back after any failure, and only while nobody else changed it
+//   since it was opened (else it is left as it is). An append
 //   (AppendFile) goes to the end and is cut back on failure. A regular file
 //   named through a descriptor of this process (/dev/stdout) is written
 //   through it, where it stands, as any write to it would be, and cut back
@@ -58,6 +59,8 @@ enum WriteReason {
   WRITE_DEVICE_STALLED,       // a device that took nothing for the patience
   WRITE_RESTORE_FAILED,       // a file written in place whose old content
                               // could not be put back after a failure
+  WRITE_CHANGED,              // a file another program changed since it was
+                              // read: left as it was
 };
 
 struct DirectSink;
@@ -133,14 +136,23 @@ class SafeFile {
   // gives an unnamed one its name, renames it over the target, unless the
   // target has become write-protected or no regular file meanwhile, and
   // syncs the folder (a missing target takes the unnamed file's name at
-  // once). In place, the old content is read, the new one written over it
-  // from its start and synced, then the file is cut to its length and
-  // synced; after any failure the old content is written back, to its old
+  // once). In place, the old content is read and, when the file is still as
+  // it was opened (ReplaceFailed with WRITE_CHANGED, untouched, when not),
+  // the new one written over it from its start and synced, then the file is
+  // cut to its length and synced; after any failure the old content is
+  // written back, to its old
   // length, and synced (RestoreFailed when that fails). A direct target is
   // flushed and closed.
   // The result must be looked at: anything but Done or Unsynced means the
   // new content was not saved.
   [[nodiscard]] Result commit();
+  // The new content is meant for the target as the caller read it (st: the
+  // fstat of the descriptor it was read through): the commit writes it only
+  // while the target is still that file, with that size and modification
+  // time; else the target is left as it is (ReplaceFailed, error()
+  // WRITE_CHANGED). Called after open(), before the commit.
+  void expectUnchanged(const struct stat& st);
+
   // Drops the new content: the temporary file is closed and removed (a
   // file to be written in place is left untouched; a direct target is
   // closed: what it was given stays given, but a regular file named by a
@@ -167,6 +179,7 @@ class SafeFile {
   bool openShared(int fd);
   void cutBack();
   Result commitInPlace(bool ok);
+  bool changed(const struct stat& now);
   bool giveName(int fd);
   bool restoreInPlace(const std::string& old, size_t changed);
   void closeInPlace();
@@ -178,6 +191,8 @@ class SafeFile {
   bool direct_ = false;
   bool inPlace_ = false;
   bool unnamed_ = false;              // the temporary file has no name yet
+  bool expect_ = false;               // the target must be as asRead_
+  struct stat asRead_ {};
   std::unique_ptr<DirectSink> sink_;  // a direct target's descriptor
   int fd_ = -1;                       // the file written in place
   char* mem_ = nullptr;               // its new content, until the commit

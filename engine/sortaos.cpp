@@ -7,6 +7,8 @@
 
 #include "engine/sortaos.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -78,9 +80,11 @@ int sortBlock(const std::string& path, long start) {
   errno = 0;
   FILE* in = OpenRegular(path.c_str(), "rb");
   if (!in) return failure();
-  if (fseek(in, 0, SEEK_END) != 0) return readFailure(in);
-  long size = ftell(in);
-  if (size < 0) return readFailure(in);
+  // The file as it is read: the sorted copy replaces it only while it is
+  // still so (a list another program added meanwhile is not lost).
+  struct stat asRead;
+  if (fstat(fileno(in), &asRead) != 0) return readFailure(in);
+  long size = static_cast<long>(asRead.st_size);
   if (start < 0) start = 0;
   if (start >= size) { fclose(in); return 0; }
 
@@ -137,6 +141,7 @@ int sortBlock(const std::string& path, long start) {
     fclose(in);
     return file.error() != 0 ? file.error() : EIO;
   }
+  file.expectUnchanged(asRead);
   // (A name given to a device or FIFO since it was read is left to it.)
   if (file.direct()) {
     fclose(in);

@@ -40,15 +40,18 @@ void CpMMM(char* key, const char* line);
 // ending only to be renamed over the save file (a save file it cannot
 // replace whole is written over in place), so a failure at any step, or an
 // interrupted sort, leaves the save file as it was and nothing beside it.
-// outptr is null afterwards.
+// The sorted copy replaces the save file only while it is as it was read:
+// one another program changed meanwhile is left as it is. outptr is null
+// afterwards.
 //
 // Returns SORTAOS_DONE when the block is in time order (also when it holds
 // nothing to order: at most one pass line, or nothing at or after start),
 // SORTAOS_FAILED when the file was left as it was, its block in the order it
 // was written: it could not be read (missing, no regular file: a FIFO or a
-// device gave its lines away), or the sorted copy could not be written whole
-// (a full disk). *why (when given) tells why: an errno or one of the safe
-// writer's reasons (OpenRegularError gives the text); 0 when done.
+// device gave its lines away), another program changed it since it was read
+// (WRITE_CHANGED), or the sorted copy could not be written whole (a full
+// disk). *why (when given) tells why: an errno or one of the safe writer's
+// reasons (OpenRegularError gives the text); 0 when done.
 constexpr int SORTAOS_DONE = 0;
 constexpr int SORTAOS_FAILED = 1;
 int SortAos(const WinpData* d, long start, int* why = nullptr);

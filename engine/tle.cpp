@@ -962,6 +962,10 @@ int SaveTle(WinpData* d, WoutData* o) {
     FILE* old = OpenRegular(fname);
     if (!old && errno != ENOENT) return abandon(2, OpenRegularError(errno));
     if (old) {
+      // The new file replaces the old one only while it is as it was read:
+      // sets another program added meanwhile are not lost.
+      struct stat asRead;
+      if (fstat(fileno(old), &asRead) == 0) out.expectUnchanged(asRead);
       char buf[8192];
       size_t k;
       bool ok = true;

@@ -1,5 +1,5 @@
 // The safe writer's commit: nothing left beside the target by a write that
-// is cut short.
+// is cut short, another writer's bytes never lost or cut off.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,11 +14,31 @@
 #include <string>
 
 #include "engine/safefile.h"
+#include "engine/sortaos.h"
+#include "engine/tle.h"
+#include "support/failingsync.h"
 #include "support/files.h"
+#include "support/listsfixture.h"
 
 namespace {
 
+using support::BeforeSync;
+using support::FailingSync;
 using support::Names;
+
+// Adds text to the end of path, as another program's writer would.
+void Append(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(fd);
+}
+
+// A file's own modification time, set to the nanosecond.
+void SetModified(const std::string& path, const timespec& t) {
+  const timespec both[2] = {t, t};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), both, 0), 0);
+}
 
 // The folder's file system makes unnamed files (without them the writer
 // names its temporary file at once, as it must).
@@ -158,6 +178,137 @@ TEST_F(SafeFileCommitTest, NamedTemporaryWhereNoUnnamedFile) {
   SetUnnamedTemporaryFiles(true);
   EXPECT_EQ(readFile(p), "new\n");
   EXPECT_EQ(entries(), Names{"satsave.txt"});
+}
+
+// Another program writes the file between the moment it was read (or
+// opened to be written over) and the write-back: the file is left as that
+// program made it, and the commit says why. Without the change the same
+// commit writes.
+TEST_F(SafeFileCommitTest, FileChangedSinceReadIsLeftAsItIs) {
+  enum Change { None, Appended, SameSizeRewritten, Replaced };
+  struct Case {
+    const char* what;
+    bool inPlace;  // written over in place (it has a second name)
+    Change change;
+  } const cases[] = {
+      {"in place, unchanged", true, None},
+      {"in place, another writer appended", true, Appended},
+      {"in place, rewritten at its size a nanosecond later", true, SameSizeRewritten},
+      {"replaced, unchanged", false, None},
+      {"replaced, another writer appended", false, Appended},
+      {"replaced, rewritten at its size a nanosecond later", false, SameSizeRewritten},
+      {"replaced, another file took its name", false, Replaced},
+  };
+  const std::string p = dir_ + "/satsave.txt", other = dir_ + "/other name";
+  const std::string old(4000, 'o'), neu(1000, 'n'), theirs = "their list\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(other.c_str());
+    writeFile(p, old);
+    if (c.inPlace) {
+      ASSERT_EQ(::link(p.c_str(), other.c_str()), 0);
+    }
+    const timespec at{1234567890, 123456789};
+    SetModified(p, at);
+    SafeFile f(p.c_str());
+    ASSERT_TRUE(f.open());
+    ASSERT_EQ(f.inPlace(), c.inPlace);
+    if (!c.inPlace) {
+      struct stat asRead;
+      ASSERT_EQ(stat(p.c_str(), &asRead), 0);
+      f.expectUnchanged(asRead);
+    }
+    f.put(neu.c_str());
+    std::string now = old;
+    switch (c.change) {
+      case None:
+        break;
+      case Appended:
+        Append(p, theirs);
+        now += theirs;
+        break;
+      case SameSizeRewritten:
+        now.replace(0, theirs.size(), theirs);
+        writeFile(p, now);
+        SetModified(p, timespec{at.tv_sec, at.tv_nsec + 1});
+        break;
+      case Replaced:
+        now = theirs;
+        writeFile(dir_ + "/theirs", theirs);
+        ASSERT_EQ(std::rename((dir_ + "/theirs").c_str(), p.c_str()), 0);
+        break;
+    }
+    const SafeFile::Result res = f.commit();
+    if (c.change == None) {
+      EXPECT_EQ(res, SafeFile::Done);
+      EXPECT_EQ(f.error(), 0);
+      EXPECT_EQ(readFile(p), neu);
+    } else {
+      EXPECT_EQ(res, SafeFile::ReplaceFailed);
+      EXPECT_EQ(f.error(), WRITE_CHANGED);
+      EXPECT_EQ(readFile(p), now);
+    }
+    EXPECT_EQ(entries(), c.inPlace ? (Names{"other name", "satsave.txt"}) : Names{"satsave.txt"});
+  }
+  EXPECT_STREQ(OpenRegularError(WRITE_CHANGED),
+               "another program changed it meanwhile: it was left as it was");
+}
+
+// The sort of the all-satellite list reads the block, then writes the file
+// back in order: a list another program adds in between stays, and the
+// block is left unsorted with the reason.
+TEST_F(SafeFileCommitTest, SortLeavesAFileChangedSinceItWasRead) {
+  const std::string p = dir_ + "/satsave.txt";
+  const std::string in = readFile(std::string(VORLIX_TEST_DATA) + "/sortaos/seven.in");
+  ASSERT_FALSE(in.empty());
+  const std::string theirs = "JAN 31  23:59:59 another program's line\n";
+  auto d = std::make_unique<WinpData>();
+  std::snprintf(d->savnm, sizeof d->savnm, "%s", p.c_str());
+  writeFile(p, in);
+  int why = 0, res = -1;
+  {
+    // (The sorted copy is synced before it takes the save file's place.)
+    const BeforeSync between(S_IFREG, [&] { Append(p, theirs); });
+    res = SortAos(d.get(), 0, &why);
+  }
+  EXPECT_EQ(res, SORTAOS_FAILED);
+  EXPECT_EQ(why, WRITE_CHANGED);
+  EXPECT_EQ(readFile(p), in + theirs);
+  EXPECT_EQ(entries(), Names{"satsave.txt"});
+  // Left alone, the same file is sorted.
+  writeFile(p, in);
+  EXPECT_EQ(SortAos(d.get(), 0, &why), SORTAOS_DONE);
+  EXPECT_NE(readFile(p), in);
+  EXPECT_EQ(entries(), Names{"satsave.txt"});
+}
+
+// Elements saved after earlier ones: the old sets are read, then written
+// with the new one into the file that replaces it. Sets another program
+// added in between stay, and the page says why nothing was saved.
+TEST_F(SafeFileCommitTest, ElementSaveLeavesAFileChangedSinceItWasRead) {
+  const std::string p = dir_ + "/save.tle";
+  const listsfx::Tle iss = listsfx::FindTle(listsfx::DataPath("visual-2009.tle"), 25544);
+  ASSERT_FALSE(iss.l1.empty());
+  auto d = listsfx::NewRecord();
+  listsfx::LoadTle(d.get(), 0, iss.name, iss.l1, iss.l2);
+  d->satnr = 1;
+  d->tsnew = 0;
+  std::snprintf(d->tlsnm, FILENAME_SIZE, "%s", p.c_str());
+  const std::string old = "OLD\n", theirs = "THEIRS\n";
+  writeFile(p, old);
+  WoutData o{};
+  int res = -1;
+  {
+    const BeforeSync between(S_IFREG, [&] { Append(p, theirs); });
+    res = SaveTle(d.get(), &o);
+  }
+  EXPECT_EQ(res, 3);
+  EXPECT_EQ(readFile(p), old + theirs);
+  EXPECT_NE(listsfx::PageText(o).find("another program changed it meanwhile"), std::string::npos)
+      << listsfx::PageText(o);
+  EXPECT_EQ(entries(), Names{"save.tle"});
+  EXPECT_EQ(SaveTle(d.get(), &o), 0);
+  EXPECT_EQ(readFile(p).rfind(old + theirs + iss.name.substr(0, 5), 0), 0u) << readFile(p);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
+#include <mutex>
 
 namespace {
 
@@ -21,9 +23,33 @@ bool takeFailure() {
   return left != 0;
 }
 
+// The step BeforeSync runs, and the type of descriptor whose sync runs it.
+std::mutex g_hookLock;
+std::function<void()> g_hook;
+mode_t g_hookOf = 0;
+
+// The hook for a sync of type, taken (it runs once); empty when none.
+std::function<void()> takeHook(mode_t type) {
+  std::lock_guard<std::mutex> lock(g_hookLock);
+  std::function<void()> fn;
+  if (g_hook && g_hookOf == type) fn.swap(g_hook);
+  return fn;
+}
+
 }  // namespace
 
 namespace support {
+
+BeforeSync::BeforeSync(mode_t type, std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(g_hookLock);
+  g_hook = std::move(fn);
+  g_hookOf = type;
+}
+
+BeforeSync::~BeforeSync() {
+  std::lock_guard<std::mutex> lock(g_hookLock);
+  g_hook = nullptr;
+}
 
 FailingSync::FailingSync(mode_t type, int times)
     : previous_(g_failSyncOf.exchange(type)), previousTimes_(g_failSyncTimes.exchange(times)) {}
@@ -38,8 +64,11 @@ FailingSync::~FailingSync() {
 extern "C" int fsync(int fd) {
   using Fn = int (*)(int);
   static const Fn system = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fsync"));
-  const mode_t type = g_failSyncOf;
   struct stat st;
+  if (fstat(fd, &st) == 0) {
+    if (const std::function<void()> fn = takeHook(st.st_mode & S_IFMT)) fn();
+  }
+  const mode_t type = g_failSyncOf;
   if (type != 0 && fstat(fd, &st) == 0 && (st.st_mode & S_IFMT) == type && takeFailure()) {
     errno = EIO;
     return -1;

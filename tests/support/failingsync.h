@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 namespace support {
 
 // Makes fsync fail for one type of descriptor (S_IFDIR, S_IFREG; 0: none)
@@ -23,6 +25,17 @@ class FailingSync {
  private:
   mode_t previous_;
   int previousTimes_;
+};
+
+// Runs fn once, at the next fsync of a descriptor of one type (S_IFREG,
+// S_IFDIR), before that sync: another program that comes in at that very
+// step of a writer. Dropped when it goes unrun.
+class BeforeSync {
+ public:
+  BeforeSync(mode_t type, std::function<void()> fn);
+  ~BeforeSync();
+  BeforeSync(const BeforeSync&) = delete;
+  BeforeSync& operator=(const BeforeSync&) = delete;
 };
 
 }  // namespace support
