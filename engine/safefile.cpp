@@ -803,9 +803,11 @@ bool SafeFile::giveName(int fd) {
 // before the cut needs no block the file did not have to put the old
 // content back. After any failure the old content goes back, to its old
 // length, and is synced; when that fails too, the commit says the file may
-// be damaged (RestoreFailed). Nothing is written when the file is no
-// longer as it was opened (or as the caller read it): the content read here
-// would not be what another writer left.
+// be damaged (RestoreFailed). Once the cut is made the file holds the whole
+// new content: a failed sync after it leaves it so (Unsynced), as growing it
+// back would need blocks a full disk may not give. Nothing is written when
+// the file is no longer as it was opened (or as the caller read it): the
+// content read here would not be what another writer left.
 SafeFile::Result SafeFile::commitInPlace(bool ok) {
   if (std::fclose(f_) != 0 && ok) ok = fail();
   f_ = nullptr;
@@ -826,16 +828,20 @@ SafeFile::Result SafeFile::commitInPlace(bool ok) {
   } else if (ok) {
     const WriteSignalBlock block;
     size_t reached = 0;
-    bool cut = false;
     bool done = writeAllAt(fd_, mem_ ? mem_ : "", memSize_, &reached) && fsync(fd_) == 0;
-    if (done && memSize_ < old.size()) {
-      cut = true;
-      done = ftruncate(fd_, static_cast<off_t>(memSize_)) == 0 && fsync(fd_) == 0;
+    if (done && memSize_ < old.size() && ftruncate(fd_, static_cast<off_t>(memSize_)) != 0) {
+      // (A cut that failed may have taken part of the tail: all of the old
+      // content goes back.)
+      done = false;
+      reached = old.size();
+    } else if (done && memSize_ < old.size() && fsync(fd_) != 0) {
+      fail(WRITE_CUT_UNSYNCED);
+      res = Unsynced;
     }
     if (!done) {
       fail();
       res = WriteFailed;
-      if (!restoreInPlace(old, cut ? old.size() : reached)) {
+      if (!restoreInPlace(old, reached)) {
         err_ = WRITE_RESTORE_FAILED;
         res = RestoreFailed;
       }
@@ -1045,6 +1051,8 @@ const char* OpenRegularError(int err) {
       return "its old content could not be put back: the file may be damaged";
     case WRITE_CHANGED:
       return "another program changed it meanwhile: it was left as it was";
+    case WRITE_CUT_UNSYNCED:
+      return "its new length could not be synced to the disk";
     default:
       return std::strerror(err);
   }

@@ -61,6 +61,8 @@ enum WriteReason {
                               // could not be put back after a failure
   WRITE_CHANGED,              // a file another program changed since it was
                               // read: left as it was
+  WRITE_CUT_UNSYNCED,         // a file written in place holds its new content,
+                              // but the sync after its cut failed (Unsynced)
 };
 
 struct DirectSink;
@@ -79,7 +81,11 @@ class SafeFile {
     Unsynced,       // the target was replaced and holds the new content,
                     // but the sync of its folder after the rename failed
                     // (error() tells why): the new name may not survive a
-                    // power loss
+                    // power loss; or a file written in place holds the
+                    // whole new content, but the sync after it was cut to
+                    // its new length failed (error() is
+                    // WRITE_CUT_UNSYNCED): the cut may not survive a power
+                    // loss
     RestoreFailed,  // a file written in place failed, and so did putting
                     // its old content back: it may be damaged (error() is
                     // WRITE_RESTORE_FAILED)
@@ -139,8 +145,8 @@ class SafeFile {
   // once). In place, the old content is read and, when the file is still as
   // it was opened (ReplaceFailed with WRITE_CHANGED, untouched, when not),
   // the new one written over it from its start and synced, then the file is
-  // cut to its length and synced; after any failure the old content is
-  // written back, to its old
+  // cut to its length and synced (Unsynced when only that last sync fails);
+  // after any other failure the old content is written back, to its old
   // length, and synced (RestoreFailed when that fails). A direct target is
   // flushed and closed.
   // The result must be looked at: anything but Done or Unsynced means the

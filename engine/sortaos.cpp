@@ -168,7 +168,7 @@ int sortBlock(const std::string& path, long start) {
     ok = ok && writeAll(out, base + pl.text.off, pl.text.len);
   }
   if (!ok) return failure();
-  // (Sorted also when only the folder's sync failed: the file holds the order.)
+  // (Sorted also when only the last sync failed: the file holds the order.)
   if (SafeFile::saved(file.commit())) return 0;
   return file.error() != 0 ? file.error() : EIO;
 }

@@ -983,8 +983,10 @@ int SaveTle(WinpData* d, WoutData* o) {
       break;
     case SafeFile::Unsynced:
       // The file holds the new sets: saved, but the user is told.
-      reportFile(o, "Folder not synced after saving TLE save file", fname,
-                 OpenRegularError(out.error()));
+      reportFile(o,
+                 out.error() == WRITE_CUT_UNSYNCED ? "Not synced after saving TLE save file"
+                                                   : "Folder not synced after saving TLE save file",
+                 fname, OpenRegularError(out.error()));
       break;
     case SafeFile::ReplaceFailed:
       reportFile(o, "Unable to replace TLE save file", fname, OpenRegularError(out.error()));

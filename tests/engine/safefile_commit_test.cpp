@@ -1,5 +1,6 @@
 // The safe writer's commit: nothing left beside the target by a write that
-// is cut short, another writer's bytes never lost or cut off.
+// is cut short, another writer's bytes never lost or cut off, a sync that
+// fails after the new content is whole.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -309,6 +310,53 @@ TEST_F(SafeFileCommitTest, ElementSaveLeavesAFileChangedSinceItWasRead) {
   EXPECT_EQ(entries(), Names{"save.tle"});
   EXPECT_EQ(SaveTle(d.get(), &o), 0);
   EXPECT_EQ(readFile(p).rfind(old + theirs + iss.name.substr(0, 5), 0), 0u) << readFile(p);
+}
+
+// Written in place, the file holds the whole new content, cut to its
+// length, when only the sync after the cut fails: the commit says it is
+// written but not synced, and never grows it back to the old content.
+TEST_F(SafeFileCommitTest, FailedSyncAfterTheCutIsUnsynced) {
+  const std::string p = dir_ + "/satsave.txt", other = dir_ + "/other name";
+  const std::string old(8000, 'o'), neu(1000, 'n');
+  writeFile(p, old);
+  ASSERT_EQ(::link(p.c_str(), other.c_str()), 0);
+  SafeFile f(p.c_str());
+  ASSERT_TRUE(f.open());
+  ASSERT_TRUE(f.inPlace());
+  f.put(neu.c_str());
+  SafeFile::Result res;
+  {
+    const FailingSync failing(S_IFREG, 1, 1);  // the sync after the new content passes
+    res = f.commit();
+  }
+  EXPECT_EQ(res, SafeFile::Unsynced);
+  EXPECT_TRUE(SafeFile::saved(res));
+  EXPECT_EQ(f.error(), WRITE_CUT_UNSYNCED);
+  EXPECT_TRUE(readFile(p) == neu) << readFile(p).size();
+  EXPECT_TRUE(readFile(other) == neu);
+  EXPECT_EQ(entries(), (Names{"other name", "satsave.txt"}));
+  EXPECT_STREQ(OpenRegularError(WRITE_CUT_UNSYNCED),
+               "its new length could not be synced to the disk");
+
+  // The element save says so in its own words, not as a folder not synced.
+  const listsfx::Tle iss = listsfx::FindTle(listsfx::DataPath("visual-2009.tle"), 25544);
+  ASSERT_FALSE(iss.l1.empty());
+  auto d = listsfx::NewRecord();
+  listsfx::LoadTle(d.get(), 0, iss.name, iss.l1, iss.l2);
+  d->satnr = 1;
+  d->tsnew = 1;
+  std::snprintf(d->tlsnm, FILENAME_SIZE, "%s", p.c_str());
+  writeFile(p, old);
+  WoutData o{};
+  {
+    const FailingSync failing(S_IFREG, 1, 1);
+    EXPECT_EQ(SaveTle(d.get(), &o), 0);
+  }
+  EXPECT_EQ(readFile(p).rfind(iss.name.substr(0, 5), 0), 0u);
+  const std::string page = listsfx::PageText(o);
+  EXPECT_NE(page.find("*** Not synced after saving TLE save file"), std::string::npos) << page;
+  EXPECT_NE(page.find("its new length could not be synced to the disk ***"), std::string::npos)
+      << page;
 }
 
 }  // namespace

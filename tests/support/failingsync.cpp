@@ -14,9 +14,15 @@ namespace {
 std::atomic<mode_t> g_failSyncOf{0};
 // How many more of their syncs fail; negative: every one.
 std::atomic<int> g_failSyncTimes{-1};
+// How many of their syncs succeed before those.
+std::atomic<int> g_failSyncAfter{0};
 
 // One more sync of that type fails.
 bool takeFailure() {
+  int pass = g_failSyncAfter;
+  while (pass > 0) {
+    if (g_failSyncAfter.compare_exchange_weak(pass, pass - 1)) return false;
+  }
   int left = g_failSyncTimes;
   while (left > 0 && !g_failSyncTimes.compare_exchange_weak(left, left - 1)) {
   }
@@ -51,12 +57,15 @@ BeforeSync::~BeforeSync() {
   g_hook = nullptr;
 }
 
-FailingSync::FailingSync(mode_t type, int times)
-    : previous_(g_failSyncOf.exchange(type)), previousTimes_(g_failSyncTimes.exchange(times)) {}
+FailingSync::FailingSync(mode_t type, int times, int after)
+    : previous_(g_failSyncOf.exchange(type)),
+      previousTimes_(g_failSyncTimes.exchange(times)),
+      previousAfter_(g_failSyncAfter.exchange(after)) {}
 
 FailingSync::~FailingSync() {
   g_failSyncOf = previous_;
   g_failSyncTimes = previousTimes_;
+  g_failSyncAfter = previousAfter_;
 }
 
 }  // namespace support

@@ -14,10 +14,11 @@ namespace support {
 
 // Makes fsync fail for one type of descriptor (S_IFDIR, S_IFREG; 0: none)
 // while it lives, every time or only the first `times` times (a disk that
-// recovers); the type that failed before comes back after it.
+// recovers), after `after` syncs of that type that succeed (a disk that
+// gives up midway); the type that failed before comes back after it.
 class FailingSync {
  public:
-  explicit FailingSync(mode_t type, int times = -1);
+  explicit FailingSync(mode_t type, int times = -1, int after = 0);
   ~FailingSync();
   FailingSync(const FailingSync&) = delete;
   FailingSync& operator=(const FailingSync&) = delete;
@@ -25,6 +26,7 @@ class FailingSync {
  private:
   mode_t previous_;
   int previousTimes_;
+  int previousAfter_;
 };
 
 // Runs fn once, at the next fsync of a descriptor of one type (S_IFREG,
