@@ -198,5 +198,6 @@ int SortAos(const WinpData* d, long start, int* why) {
   const int err = sortBlock(std::string(d->savnm, strnlen(d->savnm, FILENAME_SIZE)), start);
   outptr = nullptr;
   if (why) *why = err;
+  if (err == WRITE_RESTORE_FAILED) return SORTAOS_DAMAGED;
   return err == 0 ? SORTAOS_DONE : SORTAOS_FAILED;
 }

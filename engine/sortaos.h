@@ -50,10 +50,13 @@ void CpMMM(char* key, const char* line);
 // was written: it could not be read (missing, no regular file: a FIFO or a
 // device gave its lines away), another program changed it since it was read
 // (WRITE_CHANGED), or the sorted copy could not be written whole (a full
-// disk). *why (when given) tells why: an errno or one of the safe writer's
-// reasons (OpenRegularError gives the text); 0 when done.
+// disk); SORTAOS_DAMAGED when the save file was written over in place, that
+// failed, and so did putting its old content back: it may be damaged
+// (WRITE_RESTORE_FAILED). *why (when given) tells why: an errno or one of
+// the safe writer's reasons (OpenRegularError gives the text); 0 when done.
 constexpr int SORTAOS_DONE = 0;
 constexpr int SORTAOS_FAILED = 1;
+constexpr int SORTAOS_DAMAGED = 2;
 int SortAos(const WinpData* d, long start, int* why = nullptr);
 
 #endif

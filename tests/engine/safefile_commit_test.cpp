@@ -1,6 +1,6 @@
 // The safe writer's commit: nothing left beside the target by a write that
 // is cut short, another writer's bytes never lost or cut off, a sync that
-// fails after the new content is whole.
+// fails after the new content is whole, and a sort that damaged its file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/lists.h"
 #include "engine/safefile.h"
 #include "engine/sortaos.h"
 #include "engine/tle.h"
@@ -357,6 +358,43 @@ TEST_F(SafeFileCommitTest, FailedSyncAfterTheCutIsUnsynced) {
   EXPECT_NE(page.find("*** Not synced after saving TLE save file"), std::string::npos) << page;
   EXPECT_NE(page.find("its new length could not be synced to the disk ***"), std::string::npos)
       << page;
+}
+
+// The sort writes a save file with a second name in place; when that fails
+// and so does putting the old content back, the file may be damaged: the
+// sort says so, and the all-satellite list does not count as saved.
+TEST_F(SafeFileCommitTest, SortThatDamagedTheFileSaysSo) {
+  const std::string p = dir_ + "/satsave.txt";
+  const std::string in = readFile(std::string(VORLIX_TEST_DATA) + "/sortaos/seven.in");
+  writeFile(p, in);
+  ASSERT_EQ(::link(p.c_str(), (dir_ + "/other name").c_str()), 0);
+  auto d = std::make_unique<WinpData>();
+  std::snprintf(d->savnm, sizeof d->savnm, "%s", p.c_str());
+  int why = 0, res = -1;
+  {
+    const FailingSync failing(S_IFREG);
+    res = SortAos(d.get(), 0, &why);
+  }
+  EXPECT_EQ(res, SORTAOS_DAMAGED);
+  EXPECT_EQ(why, WRITE_RESTORE_FAILED);
+
+  // The whole list: its block is appended and synced, then every sync of
+  // the sort's write-back fails.
+  auto list = listsfx::NewRecord();
+  std::snprintf(list->tlenm, FILENAME_SIZE, "%s", listsfx::DataPath("visual-2009.tle").c_str());
+  std::snprintf(list->savnm, FILENAME_SIZE, "%s", p.c_str());
+  list->day = 7;
+  list->month = 1;
+  list->year = 2009;
+  list->dur = 0.1;
+  list->svnew = 0;
+  writeFile(p, "earlier results\n");
+  {
+    const FailingSync failing(S_IFREG, -1, 1);
+    res = AllSatAos(list.get(), &why);
+  }
+  EXPECT_EQ(res, ALLSAT_DAMAGED);
+  EXPECT_EQ(why, WRITE_RESTORE_FAILED);
 }
 
 }  // namespace

@@ -643,6 +643,31 @@ class ListsTest : public QObject {
     QCOMPARE(indata->svnew, 0);
   }
 
+  // The sort writes a save file with a second name over in place; when that
+  // fails, and so does putting its old content back, the box says that the
+  // save file may be damaged, never that the list was saved.
+  void allSatellitesDamagedSaveFile() {
+    startOn("passes.tle", {});
+    indata->dur = 0.5;
+    std::snprintf(indata->savnm, FILENAME_SIZE, "*all.txt");
+    const QString saved = dataFile("all.txt");
+    writeFile(saved.toStdString(), "earlier results\n");
+    QVERIFY(::link(QFile::encodeName(saved).constData(),
+                   QFile::encodeName(dataFile("other name")).constData()) == 0);
+    indata->svnew = 0;
+    {
+      // The appended list is synced; every sync of the sort's write-back fails.
+      const support::FailingSync failing(S_IFREG, -1, 1);
+      view->vAllSat();
+    }
+    QCOMPARE(sp->boxes.size(), 1);
+    QCOMPARE(sp->boxes.last().title, QString("All Passes"));
+    QCOMPARE(sp->boxes.last().text,
+             "*** Problems with the output file\n" + saved +
+                 "\nThe list could not be put in time order, and its old content could not be "
+                 "put back: the file may be damaged.");
+  }
+
   void allSatelliteCodes() {
     startOn("passes.tle", {});
     indata->dur = 0.05;
