@@ -327,10 +327,16 @@ int AllSatAos(WinpData* d, int* sortWhy) {
       d, false, [&](FILE* f) { return listAll(d, tle, f, autozone); }, &start);
   std::fclose(tle);
   if (!SaveFileSaved(res)) return ALLSAT_NOSAVE;
-  // The list is saved whatever the sort comes to; one it could not order
-  // stays as written, grouped by satellite, and the caller says so.
-  return SortAos(d, std::max(0L, start), sortWhy) == SORTAOS_DONE ? ALLSAT_DONE
-                                                                  : ALLSAT_UNSORTED;
+  // The list is saved unless the sort damaged the file; one it could not
+  // order stays as written, grouped by satellite, and the caller says so.
+  switch (SortAos(d, std::max(0L, start), sortWhy)) {
+    case SORTAOS_DONE:
+      return ALLSAT_DONE;
+    case SORTAOS_DAMAGED:
+      return ALLSAT_DAMAGED;
+    default:
+      return ALLSAT_UNSORTED;
+  }
 }
 
 int Nxt4Pass(WinpData* d) {

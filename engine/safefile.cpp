@@ -94,6 +94,31 @@ std::string tmpStem(const std::string& base) {
   return base.size() - dir.size() + kSuffixBytes <= nameMax ? base : dir + kShortTmpName;
 }
 
+// Whether new content goes into an unnamed file first (SetUnnamedTemporaryFiles).
+std::atomic<bool> g_unnamed{true};
+
+// The link of the process file system that reaches this process's
+// descriptor fd.
+std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// err says that the folder's file system makes no unnamed file (an older
+// kernel reports EISDIR for the flag it does not know).
+bool refusesUnnamed(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+// Gives the unnamed file of fd the name path; false (errno) when it cannot:
+// EEXIST when path exists. Through the process file system (a link that
+// follows), else, without it mounted, through the descriptor itself (which
+// the system allows to privileged processes only).
+bool linkUnnamed(int fd, const std::string& path) {
+  if (linkat(AT_FDCWD, procPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return true;
+  if (errno != ENOENT) return false;
+  const int err = errno;
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+  if (errno != EEXIST) errno = err;
+  return false;
+}
+
 // The magic number of the process file system (as statfs(2) gives it).
 constexpr long kProcMagic = 0x9fa0;
 
@@ -591,6 +616,8 @@ bool SafeFile::open() {
   err_ = 0;
   direct_ = false;
   inPlace_ = false;
+  unnamed_ = false;
+  expect_ = false;
   tmp_.clear();
   if (target_.empty()) {
     err_ = ENOENT;
@@ -631,21 +658,37 @@ bool SafeFile::open() {
   return openInPlace(st);
 }
 
-// A name of its own beside the target: a file of the user's (or a link
-// planted there) is never written through or removed, and two writers of
-// one target never share a temporary file. In place of an existing file
-// (keep) it is made for the owner alone, then given everything of the
-// target (false, nothing left behind, when it cannot be) before a byte is
-// written: the new content is never readable by more users than the old
-// one (nor left so after a crash). A new file gets the usual mode from the
-// system, which applies the umask.
+// A file without a name in the target's folder: a write that is cut short
+// (a crash, a kill, a logout) leaves nothing behind; it gets its name at the
+// commit. Where the file system makes no unnamed file, a name of its own
+// beside the target: a file of the user's (or a link planted there) is
+// never written through or removed, and two writers of one target never
+// share a temporary file. In place of an existing file (keep) it is made for
+// the owner alone, then given everything of the target (false, nothing left
+// behind, when it cannot be) before a byte is written: the new content is
+// never readable by more users than the old one (nor left so after a
+// crash). A new file gets the usual mode from the system, which applies the
+// umask.
 bool SafeFile::openTemporary(const struct stat* keep) {
-  const std::string stem = tmpStem(base_);
+  const mode_t mode = keep ? 0600 : 0666;
   int fd = -1;
+  unnamed_ = false;
+  if (g_unnamed) {
+    const std::string dir = dirOf(target_);
+    fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      unnamed_ = true;
+      tmp_ = procPath(fd);
+    } else if (!refusesUnnamed(errno)) {
+      err_ = errno;
+      return false;
+    }
+  }
+  const std::string stem = tmpStem(base_);
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
     tmp_ = stem + '.' + uniqueSuffix();
     if (tmp_ == target_) continue;
-    fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0666);
+    fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) break;
   }
   const bool made = fd >= 0;
@@ -656,8 +699,9 @@ bool SafeFile::openTemporary(const struct stat* keep) {
   if (!f_) {
     err_ = errno;
     if (fd >= 0) closeKeepingErrno(fd);
-    if (made) unlink(tmp_.c_str());
+    if (made && !unnamed_) unlink(tmp_.c_str());
     tmp_.clear();
+    unnamed_ = false;
     return false;
   }
   return true;
@@ -683,8 +727,29 @@ bool SafeFile::openInPlace(const struct stat& st) {
     closeInPlace();
     return false;
   }
+  // What the commit reads back must be this file as it is now: another
+  // writer's bytes added meanwhile would be left as a stale tail, or cut off
+  // by a restore.
+  if (!expect_) expectUnchanged(opened);
   inPlace_ = true;
   return true;
+}
+
+void SafeFile::expectUnchanged(const struct stat& st) {
+  asRead_ = st;
+  expect_ = true;
+}
+
+// now (the target as it is) is no longer the file the new content was
+// meant for: err_ says so then.
+bool SafeFile::changed(const struct stat& now) {
+  if (!expect_) return false;
+  const bool same = now.st_dev == asRead_.st_dev && now.st_ino == asRead_.st_ino &&
+                    now.st_size == asRead_.st_size &&
+                    now.st_mtim.tv_sec == asRead_.st_mtim.tv_sec &&
+                    now.st_mtim.tv_nsec == asRead_.st_mtim.tv_nsec;
+  if (!same) fail(WRITE_CHANGED);
+  return !same;
 }
 
 // A regular file through this process's descriptor fd, written where it
@@ -785,20 +850,31 @@ SafeFile::Result SafeFile::commit() {
   const bool exists = ok && stat(target_.c_str(), &st) == 0;
   if (exists && S_ISREG(st.st_mode) && !keepOwnerAndMode(sink_->fd, st, false)) ok = fail();
   if (ok && fsync(sink_->fd) != 0) ok = fail();
+  // (An unnamed file is reached through a descriptor of its own until it
+  // has its name.)
+  int keep = -1;
+  if (ok && unnamed_ && (keep = fcntl(sink_->fd, F_DUPFD_CLOEXEC, 0)) < 0) ok = fail();
   if (std::fclose(f_) != 0 && ok) ok = fail(streamError());
   f_ = nullptr;
   sink_.reset();
   if (!ok) {
-    unlink(tmp_.c_str());
+    if (keep >= 0) closeKeepingErrno(keep);
+    if (!unnamed_) unlink(tmp_.c_str());
     return WriteFailed;
   }
   // (The target may have been write-protected, or its name given to what
-  // is no regular file, while the content was made.)
+  // is no regular file, or changed by another program, while the content
+  // was made.)
   const int notRegular = exists ? NoRegularFile(st.st_mode) : 0;
   if (notRegular) errno = notRegular;
-  if (notRegular || !mayReplace(target_) || std::rename(tmp_.c_str(), target_.c_str()) != 0) {
+  struct stat now{};
+  if (expect_ && stat(target_.c_str(), &now) != 0) now = {};  // (gone: changed)
+  const bool replaceable = !notRegular && mayReplace(target_) && !changed(now);
+  const bool named = replaceable && (!unnamed_ || giveName(keep));
+  if (keep >= 0) closeKeepingErrno(keep);
+  if (!named || (tmp_ != target_ && std::rename(tmp_.c_str(), target_.c_str()) != 0)) {
     fail();
-    unlink(tmp_.c_str());
+    if (named || !unnamed_) unlink(tmp_.c_str());
     return ReplaceFailed;
   }
   // The new name is on the disk only when the folder is: a commit reported
@@ -810,37 +886,73 @@ SafeFile::Result SafeFile::commit() {
   return Done;
 }
 
+// Gives the unnamed file of fd a name at the commit: the target's own when
+// it is missing (nothing to rename then), else a unique one beside it, to
+// be renamed over it at once (tmp_ then). False (err_) when no name could
+// be given.
+bool SafeFile::giveName(int fd) {
+  struct stat st;
+  if (lstat(target_.c_str(), &st) != 0 && errno == ENOENT && linkUnnamed(fd, target_)) {
+    tmp_ = target_;
+    return true;
+  }
+  const std::string stem = tmpStem(base_);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    tmp_ = stem + '.' + uniqueSuffix();
+    if (tmp_ == target_) continue;
+    if (linkUnnamed(fd, tmp_)) return true;
+    if (errno != EEXIST) break;
+  }
+  fail();
+  tmp_.clear();
+  return false;
+}
+
 // Writes the new content over the file from its start, without cutting it
 // first (the blocks it holds stay its own: a full disk cannot take them),
 // syncs, and only then cuts it to the new length and syncs again: a failure
 // before the cut needs no block the file did not have to put the old
 // content back. After any failure the old content goes back, to its old
 // length, and is synced; when that fails too, the commit says the file may
-// be damaged (RestoreFailed).
+// be damaged (RestoreFailed). Once the cut is made the file holds the whole
+// new content: a failed sync after it leaves it so (Unsynced), as growing it
+// back would need blocks a full disk may not give. Nothing is written when
+// the file is no longer as it was opened (or as the caller read it): the
+// content read here would not be what another writer left.
 SafeFile::Result SafeFile::commitInPlace(bool ok) {
   if (std::fclose(f_) != 0 && ok) ok = fail();
   f_ = nullptr;
   Result res = ok ? Done : WriteFailed;
   std::string old;
+  struct stat now;
   if (ok && !mayReplace(target_)) {
     fail();
     res = ReplaceFailed;
   } else if (ok && !readAll(fd_, old)) {
     fail();
     res = WriteFailed;
+  } else if (ok && fstat(fd_, &now) != 0) {
+    fail();
+    res = WriteFailed;
+  } else if (ok && changed(now)) {
+    res = ReplaceFailed;
   } else if (ok) {
     const WriteSignalBlock block;
     size_t reached = 0;
-    bool cut = false;
     bool done = writeAllAt(fd_, mem_ ? mem_ : "", memSize_, &reached) && fsync(fd_) == 0;
-    if (done && memSize_ < old.size()) {
-      cut = true;
-      done = ftruncate(fd_, static_cast<off_t>(memSize_)) == 0 && fsync(fd_) == 0;
+    if (done && memSize_ < old.size() && ftruncate(fd_, static_cast<off_t>(memSize_)) != 0) {
+      // (A cut that failed may have taken part of the tail: all of the old
+      // content goes back.)
+      done = false;
+      reached = old.size();
+    } else if (done && memSize_ < old.size() && fsync(fd_) != 0) {
+      fail(WRITE_CUT_UNSYNCED);
+      res = Unsynced;
     }
     if (!done) {
       fail();
       res = WriteFailed;
-      if (!restoreInPlace(old, cut ? old.size() : reached)) {
+      if (!restoreInPlace(old, reached)) {
         err_ = WRITE_RESTORE_FAILED;
         res = RestoreFailed;
       }
@@ -878,7 +990,7 @@ void SafeFile::abandon() {
   f_ = nullptr;
   if (inPlace_)
     closeInPlace();
-  else if (!direct_)
+  else if (!direct_ && !unnamed_)
     unlink(tmp_.c_str());
   sink_.reset();
 }
@@ -997,6 +1109,8 @@ void SetDirectWritePatience(int ms, int budgetMs) {
   g_budget = budgetMs;
 }
 
+void SetUnnamedTemporaryFiles(bool on) { g_unnamed = on; }
+
 bool SameFile(const char* a, const char* b) {
   if (!a || !b) return false;
   struct stat sa, sb;
@@ -1060,6 +1174,10 @@ const char* OpenRegularError(int err) {
     }
     case WRITE_RESTORE_FAILED:
       return "its old content could not be put back: the file may be damaged";
+    case WRITE_CHANGED:
+      return "another program changed it meanwhile: it was left as it was";
+    case WRITE_CUT_UNSYNCED:
+      return "its new length could not be synced to the disk";
     default:
       return std::strerror(err);
   }

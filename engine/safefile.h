@@ -9,15 +9,21 @@
 // append (a symbolic link is followed, but a link of the process file system
 // such as /dev/stdout or /proc/self/fd/1 is not: it names an open file, which
 // is written itself, whatever it is):
-// - missing: a new file, made under a temporary name beside it and renamed
-//   to its name once every byte was written and synced (SafeFile); an
-//   append to a missing file fails (ENOENT): it is a new file;
+// - missing: a new file, made as an unnamed file in its folder and given
+//   its name once every byte was written and synced (SafeFile), so that an
+//   interrupted write (a crash, a kill) leaves no name behind; where the
+//   file system makes no unnamed file, under a temporary name beside it,
+//   renamed to its name; an append to a missing file fails (ENOENT): it is
+//   a new file;
 // - a regular file: replaced the same way (SafeFile) when the replacement
 //   can keep everything the file is: its owner and group (this process may
 //   give them), its extended attributes (they hold its access control
-//   list) and its only name (one link). When it cannot, or no temporary
-//   file can be made in the folder, the file is written over in place, its
-//   old content kept in memory and put back after any failure. An append
+//   list) and its only name (one link); the new file gets a name of its
+//   own beside the target only at the commit, and is renamed over it at
+//   once. When it cannot, or no temporary file can be made in the folder,
+//   the file is written over in place, its old content kept in memory and
+//   put back after any failure, and only while nobody else changed it
+//   since it was opened (else it is left as it is). An append
 //   (AppendFile) goes to the end and is cut back on failure. A regular file
 //   named through a descriptor of this process (/dev/stdout) is written
 //   through it, where it stands, as any write to it would be, and cut back
@@ -59,6 +65,10 @@ enum WriteReason {
   WRITE_DEVICE_SLOW,          // the same of a device
   WRITE_RESTORE_FAILED,       // a file written in place whose old content
                               // could not be put back after a failure
+  WRITE_CHANGED,              // a file another program changed since it was
+                              // read: left as it was
+  WRITE_CUT_UNSYNCED,         // a file written in place holds its new content,
+                              // but the sync after its cut failed (Unsynced)
 };
 
 struct DirectSink;
@@ -77,7 +87,11 @@ class SafeFile {
     Unsynced,       // the target was replaced and holds the new content,
                     // but the sync of its folder after the rename failed
                     // (error() tells why): the new name may not survive a
-                    // power loss
+                    // power loss; or a file written in place holds the
+                    // whole new content, but the sync after it was cut to
+                    // its new length failed (error() is
+                    // WRITE_CUT_UNSYNCED): the cut may not survive a power
+                    // loss
     RestoreFailed,  // a file written in place failed, and so did putting
                     // its old content back: it may be damaged (error() is
                     // WRITE_RESTORE_FAILED)
@@ -85,11 +99,12 @@ class SafeFile {
 
   // The target path. A symbolic link is followed: the temporary file is made
   // beside the file the link points to, and that file is replaced, so the link
-  // stays a link. The temporary file gets a name of its own beside the
-  // target: the target's name (or tmpName, in the target's directory) with a
-  // dot and six letters or digits appended, never an existing file's; when
-  // that would be too long a name for the folder, "vorlix.tmp." and the
-  // letters.
+  // stays a link. The temporary file is made without a name in the target's
+  // folder; it gets a name of its own beside the target only at the commit
+  // (or at once, where the file system makes no unnamed file): the target's
+  // name (or tmpName, in the target's directory) with a dot and six letters
+  // or digits appended, never an existing file's; when that would be too
+  // long a name for the folder, "vorlix.tmp." and the letters.
   explicit SafeFile(const char* path, const char* tmpName = nullptr);
   // r says the target holds the new content (Done or Unsynced).
   static bool saved(Result r) { return r == Done || r == Unsynced; }
@@ -98,11 +113,11 @@ class SafeFile {
   SafeFile(const SafeFile&) = delete;
   SafeFile& operator=(const SafeFile&) = delete;
 
-  // Creates the temporary file under a new unique name: for an existing
-  // target with its owner, group, permission bits (never its set-user-ID or
-  // set-group-ID bit) and extended attributes (never a program's
-  // capabilities), for a missing one with the usual mode (0666 less the
-  // umask, applied by the system). An existing file that such a copy cannot
+  // Creates the temporary file (unnamed, or under a new unique name): for
+  // an existing target with its owner, group, permission bits (never its
+  // set-user-ID or set-group-ID bit) and extended attributes (never a
+  // program's capabilities), for a missing one with the usual mode (0666
+  // less the umask, applied by the system). An existing file that such a copy cannot
   // replace whole is opened to be written in place instead (inPlace()); a
   // character device or a FIFO is opened itself (direct()). False when nothing can be created or opened, when the target
   // exists and this user may not write it (a write-protected file is kept),
@@ -130,15 +145,26 @@ class SafeFile {
 
   // Flushes the temporary file, gives it the owner, group and permission
   // bits of the file it replaces (as they are now), syncs and closes it,
-  // renames it over the target, unless the target has become write-protected
-  // or no regular file meanwhile, and syncs the folder. In place, the old
-  // content is read, the new one written over it from its start and synced,
-  // then the file is cut to its length and synced; after any failure the
-  // old content is written back, to its old length, and synced
-  // (RestoreFailed when that fails). A direct target is flushed and closed.
+  // gives an unnamed one its name, renames it over the target, unless the
+  // target has become write-protected or no regular file meanwhile, and
+  // syncs the folder (a missing target takes the unnamed file's name at
+  // once). In place, the old content is read and, when the file is still as
+  // it was opened (ReplaceFailed with WRITE_CHANGED, untouched, when not),
+  // the new one written over it from its start and synced, then the file is
+  // cut to its length and synced (Unsynced when only that last sync fails);
+  // after any other failure the old content is written back, to its old
+  // length, and synced (RestoreFailed when that fails). A direct target is
+  // flushed and closed.
   // The result must be looked at: anything but Done or Unsynced means the
   // new content was not saved.
   [[nodiscard]] Result commit();
+  // The new content is meant for the target as the caller read it (st: the
+  // fstat of the descriptor it was read through): the commit writes it only
+  // while the target is still that file, with that size and modification
+  // time; else the target is left as it is (ReplaceFailed, error()
+  // WRITE_CHANGED). Called after open(), before the commit.
+  void expectUnchanged(const struct stat& st);
+
   // Drops the new content: the temporary file is closed and removed (a
   // file to be written in place is left untouched; a direct target is
   // closed: what it was given stays given, but a regular file named by a
@@ -151,7 +177,8 @@ class SafeFile {
   // The file that is replaced (the target of a symbolic link).
   const std::string& target() const { return target_; }
   // The temporary file's path (empty until open() made it, and for a
-  // direct target or one written in place).
+  // direct target or one written in place); for an unnamed one, the link
+  // of the process file system that reaches it (/proc/self/fd/N).
   const std::string& tempPath() const { return tmp_; }
 
  private:
@@ -164,6 +191,8 @@ class SafeFile {
   bool openShared(int fd);
   void cutBack();
   Result commitInPlace(bool ok);
+  bool changed(const struct stat& now);
+  bool giveName(int fd);
   bool restoreInPlace(const std::string& old, size_t changed);
   void closeInPlace();
 
@@ -173,6 +202,9 @@ class SafeFile {
   bool bad_ = false;
   bool direct_ = false;
   bool inPlace_ = false;
+  bool unnamed_ = false;              // the temporary file has no name yet
+  bool expect_ = false;               // the target must be as asRead_
+  struct stat asRead_ {};
   std::unique_ptr<DirectSink> sink_;  // a direct target's descriptor
   int fd_ = -1;                       // the file written in place
   char* mem_ = nullptr;               // its new content, until the commit
@@ -238,6 +270,12 @@ constexpr int kDirectWriteBudgetMs = 5000;
 // reader takes meanwhile (budgetMs; negative: no bound). A negative ms: it
 // waits for ever, without a budget. For the whole process.
 void SetDirectWritePatience(int ms, int budgetMs = kDirectWriteBudgetMs);
+
+// Whether SafeFile writes new content into an unnamed file where the file
+// system makes one; true unless set. For the whole process: false takes the
+// named temporary file kept for file systems without unnamed files (tests
+// try that one so).
+void SetUnnamedTemporaryFiles(bool on);
 
 // a and b name the same existing file (through any path or link).
 bool SameFile(const char* a, const char* b);

@@ -59,7 +59,10 @@ constexpr int SAVE_EMPTY = 2;     // the writer wrote nothing: refused
 constexpr int SAVE_FAILED = 3;    // the file could not be opened, or a write failed
 constexpr int SAVE_UNSYNCED = 4;  // saved, but the sync of the folder after the
                                   // new file took the old one's place failed: the
-                                  // new file may not survive a power loss
+                                  // new file may not survive a power loss; or
+                                  // (err WRITE_CUT_UNSYNCED) the file written
+                                  // over in place holds the new content, but the
+                                  // sync after its cut failed
 
 // The block is in the file (SAVE_DONE or SAVE_UNSYNCED).
 inline bool SaveFileSaved(int result) { return result == SAVE_DONE || result == SAVE_UNSYNCED; }

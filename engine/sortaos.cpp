@@ -7,6 +7,8 @@
 
 #include "engine/sortaos.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -78,9 +80,11 @@ int sortBlock(const std::string& path, long start) {
   errno = 0;
   FILE* in = OpenRegular(path.c_str(), "rb");
   if (!in) return failure();
-  if (fseek(in, 0, SEEK_END) != 0) return readFailure(in);
-  long size = ftell(in);
-  if (size < 0) return readFailure(in);
+  // The file as it is read: the sorted copy replaces it only while it is
+  // still so (a list another program added meanwhile is not lost).
+  struct stat asRead;
+  if (fstat(fileno(in), &asRead) != 0) return readFailure(in);
+  long size = static_cast<long>(asRead.st_size);
   if (start < 0) start = 0;
   if (start >= size) { fclose(in); return 0; }
 
@@ -129,13 +133,15 @@ int sortBlock(const std::string& path, long start) {
                      return memcmp(x.key, y.key, kKeyBytes) < 0;
                    });
 
-  // The sorted file is written as "vorlix.tmp" beside the save file.
+  // The sorted file gets the name "vorlix.tmp" with a unique ending beside
+  // the save file only to be renamed over it.
   const char* base = blk.data();
   SafeFile file(path.c_str(), "vorlix.tmp");
   if (!file.open()) {
     fclose(in);
     return file.error() != 0 ? file.error() : EIO;
   }
+  file.expectUnchanged(asRead);
   // (A name given to a device or FIFO since it was read is left to it.)
   if (file.direct()) {
     fclose(in);
@@ -162,7 +168,7 @@ int sortBlock(const std::string& path, long start) {
     ok = ok && writeAll(out, base + pl.text.off, pl.text.len);
   }
   if (!ok) return failure();
-  // (Sorted also when only the folder's sync failed: the file holds the order.)
+  // (Sorted also when only the last sync failed: the file holds the order.)
   if (SafeFile::saved(file.commit())) return 0;
   return file.error() != 0 ? file.error() : EIO;
 }
@@ -192,5 +198,6 @@ int SortAos(const WinpData* d, long start, int* why) {
   const int err = sortBlock(std::string(d->savnm, strnlen(d->savnm, FILENAME_SIZE)), start);
   outptr = nullptr;
   if (why) *why = err;
+  if (err == WRITE_RESTORE_FAILED) return SORTAOS_DAMAGED;
   return err == 0 ? SORTAOS_DONE : SORTAOS_FAILED;
 }

@@ -35,20 +35,28 @@ void CpMMM(char* key, const char* line);
 // before the 1st, 6th, 11th ... pass line. Lines are written verbatim.
 //
 // With at most one pass line in the block the file is left byte for byte as
-// it was. The new file is written to a temporary file of its own ("vorlix.tmp"
-// with a unique ending) in the save file's directory
-// and renamed over the save file, so a failure at any step leaves the save
-// file as it was. outptr is null afterwards.
+// it was. The new file is written through the safe writer (SafeFile): an
+// unnamed file in the save file's directory, named "vorlix.tmp" with a unique
+// ending only to be renamed over the save file (a save file it cannot
+// replace whole is written over in place), so a failure at any step, or an
+// interrupted sort, leaves the save file as it was and nothing beside it.
+// The sorted copy replaces the save file only while it is as it was read:
+// one another program changed meanwhile is left as it is. outptr is null
+// afterwards.
 //
 // Returns SORTAOS_DONE when the block is in time order (also when it holds
 // nothing to order: at most one pass line, or nothing at or after start),
 // SORTAOS_FAILED when the file was left as it was, its block in the order it
 // was written: it could not be read (missing, no regular file: a FIFO or a
-// device gave its lines away), or the sorted copy could not be written whole
-// (a full disk). *why (when given) tells why: an errno or one of the safe
-// writer's reasons (OpenRegularError gives the text); 0 when done.
+// device gave its lines away), another program changed it since it was read
+// (WRITE_CHANGED), or the sorted copy could not be written whole (a full
+// disk); SORTAOS_DAMAGED when the save file was written over in place, that
+// failed, and so did putting its old content back: it may be damaged
+// (WRITE_RESTORE_FAILED). *why (when given) tells why: an errno or one of
+// the safe writer's reasons (OpenRegularError gives the text); 0 when done.
 constexpr int SORTAOS_DONE = 0;
 constexpr int SORTAOS_FAILED = 1;
+constexpr int SORTAOS_DAMAGED = 2;
 int SortAos(const WinpData* d, long start, int* why = nullptr);
 
 #endif

@@ -970,6 +970,10 @@ int SaveTle(WinpData* d, WoutData* o) {
     FILE* old = OpenRegular(fname);
     if (!old && errno != ENOENT) return abandon(2, OpenRegularError(errno));
     if (old) {
+      // The new file replaces the old one only while it is as it was read:
+      // sets another program added meanwhile are not lost.
+      struct stat asRead;
+      if (fstat(fileno(old), &asRead) == 0) out.expectUnchanged(asRead);
       char buf[8192];
       size_t k;
       bool ok = true;
@@ -987,8 +991,10 @@ int SaveTle(WinpData* d, WoutData* o) {
       break;
     case SafeFile::Unsynced:
       // The file holds the new sets: saved, but the user is told.
-      reportFile(o, "Folder not synced after saving TLE save file", fname,
-                 OpenRegularError(out.error()));
+      reportFile(o,
+                 out.error() == WRITE_CUT_UNSYNCED ? "Not synced after saving TLE save file"
+                                                   : "Folder not synced after saving TLE save file",
+                 fname, OpenRegularError(out.error()));
       break;
     case SafeFile::ReplaceFailed:
       reportFile(o, "Unable to replace TLE save file", fname, OpenRegularError(out.error()));

@@ -280,6 +280,15 @@ bool VorlixView::allSatWritten() {
                               vsSaveFileNote(),
                           this);
       break;
+    case ALLSAT_DAMAGED:
+      // Not a list saved: what the file held may be gone as well.
+      prompter().inform(title,
+                        tr("*** Problems with the output file") + QLatin1Char('\n') + savName() +
+                            QLatin1Char('\n') +
+                            tr("The list could not be put in time order, and %1.")
+                                .arg(QString::fromLocal8Bit(OpenRegularError(sortWhy))),
+                        this);
+      break;
     case ALLSAT_NOSAVE:
       prompter().inform(title, vsOutputProblem(), this);
       break;

@@ -9,6 +9,7 @@
 
 #include "dialogs/prompter.h"
 #include "engine/passtext.h"
+#include "engine/safefile.h"
 #include "engine/satpos.h"
 #include "engine/savefile.h"
 #include "gui/records.h"
@@ -142,6 +143,11 @@ QString vsOutputProblem() {
 QString vsSaveFileNote() {
   const SaveFileOutcome o = LastSaveFile();
   if (o.result != SAVE_UNSYNCED) return QString();
+  // (Written over in place: the folder was not touched, the file's cut was
+  // not synced.)
+  if (o.err == WRITE_CUT_UNSYNCED)
+    return vsTr("\n\n*** The save file holds the new content, but %1 ***")
+        .arg(QString::fromLocal8Bit(SaveFileReason(o)));
   return vsTr("\n\n*** The save file's folder was not synced: %1 ***")
       .arg(QString::fromLocal8Bit(SaveFileReason(o)));
 }

@@ -197,7 +197,10 @@ TEST_F(SafeFileTest, WritesBesideTheLinksTarget) {
   SafeFile f((dir_ + "/link2").c_str());
   EXPECT_EQ(f.target(), dir_ + "/real/vorlix.cfg");
   ASSERT_TRUE(f.open());
-  EXPECT_EQ(f.tempPath().rfind(real + ".", 0), 0u);  // beside the real file
+  // Beside the real file (or without a name in its folder).
+  EXPECT_TRUE(f.tempPath().rfind(real + ".", 0) == 0 ||
+              f.tempPath().rfind("/proc/self/fd/", 0) == 0)
+      << f.tempPath();
   f.put("new\n");
   ASSERT_EQ(f.commit(), SafeFile::Done);
   struct stat st;
@@ -225,7 +228,9 @@ TEST_F(SafeFileTest, NamedTemporaryFileAndPlantedLink) {
   ASSERT_EQ(symlink(victim.c_str(), (dir_ + "/vorlix.tmp").c_str()), 0);
   SafeFile f(p.c_str(), "vorlix.tmp");
   ASSERT_TRUE(f.open());
-  EXPECT_EQ(f.tempPath().rfind(dir_ + "/vorlix.tmp.", 0), 0u);
+  EXPECT_TRUE(f.tempPath().rfind(dir_ + "/vorlix.tmp.", 0) == 0 ||
+              f.tempPath().rfind("/proc/self/fd/", 0) == 0)
+      << f.tempPath();
   f.put("sorted\n");
   ASSERT_EQ(f.commit(), SafeFile::Done);
   EXPECT_EQ(readFile(p), "sorted\n");

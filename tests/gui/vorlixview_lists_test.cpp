@@ -30,6 +30,7 @@
 #include "gui/vorlix.h"
 #include "gui/vorlixview.h"
 #include "gui/vsservices.h"
+#include "support/failingsync.h"
 #include "support/files.h"
 #include "support/ownprocess.h"
 #include "support/watchdog.h"
@@ -614,6 +615,58 @@ class ListsTest : public QObject {
     const std::string grouped = readFile(saved.toStdString());
     QVERIFY(grouped.size() > 1000 && grouped.size() < sorted);
     QCOMPARE(indata->svnew, 0);
+  }
+
+  // A save file with a second name is written over in place: when only the
+  // sync after its cut fails, the list is saved, and the box says what was
+  // not synced (no folder was touched).
+  void allSatellitesInPlaceCutUnsynced() {
+    startOn("passes.tle", {});
+    indata->dur = 0.5;
+    std::snprintf(indata->savnm, FILENAME_SIZE, "*all.txt");
+    const QString saved = dataFile("all.txt");
+    writeFile(saved.toStdString(), std::string(1 << 20, 'o'));  // longer than the list
+    QVERIFY(::link(QFile::encodeName(saved).constData(),
+                   QFile::encodeName(dataFile("other name")).constData()) == 0);
+    indata->svnew = 1;
+    {
+      const support::FailingSync failing(S_IFREG, 1, 1);  // the sync after the cut
+      view->vAllSat();
+    }
+    QCOMPARE(sp->boxes.size(), 1);
+    QCOMPARE(sp->boxes.last().title, QString("Vorlix"));
+    QCOMPARE(sp->boxes.last().text,
+             "List of passes saved on file " + saved +
+                 "\n\n*** The save file holds the new content, but its new length could not be "
+                 "synced to the disk ***");
+    const std::string list = readFile(saved.toStdString());
+    QVERIFY(list.size() > 100 && list.size() < (1u << 20));
+    QCOMPARE(indata->svnew, 0);
+  }
+
+  // The sort writes a save file with a second name over in place; when that
+  // fails, and so does putting its old content back, the box says that the
+  // save file may be damaged, never that the list was saved.
+  void allSatellitesDamagedSaveFile() {
+    startOn("passes.tle", {});
+    indata->dur = 0.5;
+    std::snprintf(indata->savnm, FILENAME_SIZE, "*all.txt");
+    const QString saved = dataFile("all.txt");
+    writeFile(saved.toStdString(), "earlier results\n");
+    QVERIFY(::link(QFile::encodeName(saved).constData(),
+                   QFile::encodeName(dataFile("other name")).constData()) == 0);
+    indata->svnew = 0;
+    {
+      // The appended list is synced; every sync of the sort's write-back fails.
+      const support::FailingSync failing(S_IFREG, -1, 1);
+      view->vAllSat();
+    }
+    QCOMPARE(sp->boxes.size(), 1);
+    QCOMPARE(sp->boxes.last().title, QString("All Passes"));
+    QCOMPARE(sp->boxes.last().text,
+             "*** Problems with the output file\n" + saved +
+                 "\nThe list could not be put in time order, and its old content could not be "
+                 "put back: the file may be damaged.");
   }
 
   void allSatelliteCodes() {
