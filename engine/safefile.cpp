@@ -970,8 +970,11 @@ bool SafeFile::restoreInPlace(const std::string& old, size_t changed) {
   struct stat st;
   if (fstat(fd_, &st) != 0) return false;
   if (st.st_size != static_cast<off_t>(old.size()) &&
-      ftruncate(fd_, static_cast<off_t>(old.size())) != 0)
+      ftruncate(fd_, static_cast<off_t>(old.size())) != 0) {
+    // (Growing past a lowered size limit raised SIGXFSZ.)
+    WriteSignalBlock::failed(errno);
     return false;
+  }
   return writeAllAt(fd_, old.data(), std::min(changed, old.size())) && fsync(fd_) == 0;
 }
 
