@@ -169,6 +169,29 @@ TEST(AnomalyCalculator, Dialogue) {
   EXPECT_NE(res.out.find("nan"), std::string::npos) << res.out;
 }
 
+// Started with a standard descriptor closed (as `<&-`, `>&-` or `2>&-` do),
+// the program reads it as the null device: a closed input is an input that
+// ends at once, a closed output takes the answers without a failure.
+TEST(AnomalyCalculator, ClosedStandardDescriptor) {
+  const struct {
+    int closed;
+    int status;
+    std::string out, err;
+  } rows[] = {
+      {0, 1, kPrompt1, "*** No value for the true anomaly ***\n"},
+      {1, 0, "", ""},
+      {2, 0, kPrompt1 + " Mean Anomaly: 35.1902\n", ""},
+  };
+  for (const auto& r : rows) {
+    runprog::Setup setup;
+    setup.closed = r.closed;
+    const auto res = runprog::Run(VORLIX_KEP, {}, "90 0.5\n", ".", setup);
+    EXPECT_EQ(res.status, r.status) << r.closed;
+    EXPECT_EQ(res.out, r.out) << r.closed;
+    EXPECT_EQ(res.err, r.err) << r.closed;
+  }
+}
+
 // Input that is no number, a negative eccentricity, or input that ends early:
 // a message and exit status 1, no result.
 TEST(AnomalyCalculator, RefusedInput) {

@@ -209,6 +209,25 @@ TEST(SkyExport, FailuresLeaveFilesAlone) {
   EXPECT_EQ(files, 4);  // the four it had
 }
 
+// Started with a standard descriptor closed (as `<&-`, `>&-` or `2>&-` do),
+// the program writes the same database and says on the open streams what it
+// says otherwise: neither file it opens takes the closed descriptor's place.
+TEST(SkyExport, ClosedStandardDescriptor) {
+  for (int closed : {0, 1, 2}) {
+    SCOPED_TRACE(closed);
+    TempDir dir;
+    writeFile(dir / "satsave.txt", readFile(Data("details-minutes.txt")));
+    runprog::Setup setup;
+    setup.closed = closed;
+    const auto res = runprog::Run(VORLIX_SKY, {}, "", dir.path, setup);
+    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(res.out, closed == 1 ? "" : kHello + "Map generated with 11 points. \n\n");
+    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(readFile(dir / "satovl.edb"), readFile(Data("details-minutes.edb")));
+    EXPECT_EQ(support::DirNames(dir.path), (support::Names{"satovl.edb", "satsave.txt"}));
+  }
+}
+
 namespace {
 
 // A character device like the system's null ('c') or full ('f') device to
