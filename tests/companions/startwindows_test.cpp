@@ -19,7 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,9 @@
 
 namespace {
 
-// A program that shows no window within this many seconds is ended; the
-// start takes a few seconds even on a loaded machine.
+// A program still running after this many seconds is ended (and fails): it
+// hangs, as one whose display stream broke does. A start and a close take a
+// few seconds even on a loaded machine.
 constexpr unsigned kPatience = 240;
 
 // A connection to the display that sees every top-level window being mapped.
@@ -113,9 +117,9 @@ class Screen {
 };
 
 struct Started {
-  int status = -1;              // exit status, -1 when ended by a signal
+  int status = -1;                  // exit status, -1 when ended by a signal
   std::vector<std::string> titles;  // of the windows shown, in turn
-  std::string out;              // what it wrote on standard output
+  std::string out;                  // what it wrote on standard output
 };
 
 // Starts program with args in cwd, its descriptor `closed` closed, without
@@ -161,6 +165,7 @@ Started StartAndClose(Screen& screen, const std::string& program,
     }
     close(pidfd);
   } else {
+    ADD_FAILURE() << "cannot watch the program's end: " << std::strerror(errno);
     kill(pid, SIGKILL);
   }
   int st = 0;
