@@ -637,6 +637,40 @@ bool HoldsElementSet(FILE* f) {
   return tleread(d.get(), f, msg, 0) != 0;
 }
 
+bool EndsWithWholeSet(const char* bytes, size_t size) {
+  constexpr size_t kFullLine = 69;  // every column up to the checksum
+  int due = 0;                      // lines the record begun still needs
+  bool ended = false;               // the last line taken ended a record
+  size_t length = 0;                // ... and its length, its line end left out
+  for (size_t at = 0; bytes && at < size;) {
+    const void* nl = std::memchr(bytes + at, '\n', size - at);
+    const size_t next = nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes) + 1 : size;
+    // The line as the reader's buffer holds it, line end included.
+    char line[TLELINE_SIZE];
+    const size_t held = std::min(next - at, static_cast<size_t>(TLELINE_SIZE - 1));
+    std::memcpy(line, bytes + at, held);
+    line[held] = '\0';
+    size_t text = next - at - (nl ? 1 : 0);
+    while (text > 0 && bytes[at + text - 1] == '\r') --text;
+    const bool blank = std::all_of(bytes + at, bytes + at + text, [](char c) {
+      return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+    });
+    at = next;
+    if (due == 0 && blank) continue;  // blank lines between or after sets
+    if (due > 0) {
+      ended = --due == 0;
+      length = text;
+    } else if (line[0] == '1' && isElementLine(line) && lineLen(line) >= MINELEMLEN) {
+      // A line 1 the reader would take: a shorter one is passed over.
+      due = Strncmpi(line + 39, TLE_STATEMARK, 19) == 0 ? 3 : 1;
+      ended = false;
+    } else {
+      ended = false;
+    }
+  }
+  return due == 0 && ended && length >= kFullLine;
+}
+
 bool EpochState(WinpData* d, int i, bool reset) {
   if (!d || i < 0 || i >= NSLOTS) return false;
   Keep<int> rlm(d->rlm, 0);

@@ -5,6 +5,7 @@
 #ifndef VORLIX_ENGINE_TLE_H
 #define VORLIX_ENGINE_TLE_H
 
+#include <cstddef>
 #include <cstdio>
 
 #include "engine/vorlixcom.h"
@@ -37,6 +38,18 @@ int tleread(WinpData* d, FILE* f, char* msg, int cont);
 // whose content it gives back: the engine's position store and the SGP4
 // element cache are as they were. f is left wherever the search stopped.
 bool HoldsElementSet(FILE* f);
+
+// Whether the size bytes at bytes end with a whole element set: their last
+// line that is not blank ends a record (line 2 of a TLE after its line 1, or
+// the fourth line of a state-vector record) and holds every column up to the
+// checksum (69). A transfer that ended early, with no length announced to
+// tell it, stops inside a line or between the lines of a set; the reader
+// would take such a file without a word and lose the sets that did not
+// come. The lines are walked as the reader holds them, with its own rules:
+// a line it takes for a record's line 1 takes the next line (three for a
+// state-vector record) whatever it is; any other line is a name line. A
+// final line end is not needed.
+bool EndsWithWholeSet(const char* bytes, size_t size);
 
 // Parses one record into slot 10. line (TLELINE_SIZE bytes) holds the line
 // just read (a name line or line 1); further lines are read from f into it.

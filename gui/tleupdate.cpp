@@ -134,37 +134,6 @@ bool isSuccess(int status) { return status >= 200 && status < 300; }
 
 QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// Whether the body ends with a whole element set: its last line that is not
-// blank ends a record (line 2 of a TLE after its line 1, or the fourth line
-// of a state-vector record) and holds all 69 columns. A transfer that the
-// server ended early, with no length announced to tell it, stops inside a
-// line or between the lines of a set; the reader would take such a file
-// without a word and lose the sets that did not come. The lines are walked
-// as the element reader walks them: a line 1 takes the next line (three for
-// a state-vector record) whatever it is; any other line is a name line. A
-// final line end is not needed.
-bool EndsWithWholeSet(const QByteArray& b) {
-  constexpr int kElementLine = 59;  // an element line is longer (with its end)
-  constexpr int kFullLine = 69;     // every column up to the checksum
-  int due = 0;                      // lines the record begun still needs
-  bool ended = false;               // the last line taken ended a record
-  int length = 0;                   // ... and its length
-  for (QByteArray line : b.split('\n')) {
-    while (line.endsWith('\r')) line.chop(1);
-    if (due == 0 && line.trimmed().isEmpty()) continue;  // blank lines between or after sets
-    if (due > 0) {
-      ended = --due == 0;
-      length = line.size();
-    } else if (line.startsWith('1') && line.size() + 1 > kElementLine) {
-      due = line.mid(39, 19).toUpper() == TLE_STATEMARK ? 3 : 1;
-      ended = false;
-    } else {
-      ended = false;
-    }
-  }
-  return due == 0 && ended && length >= kFullLine;
-}
-
 }  // namespace
 
 TleDownload::TleDownload(QObject* parent) : QObject(parent) {
@@ -294,7 +263,7 @@ bool TleDownload::checkBody() {
     why = tr("no element sets in the reply");
     return false;
   }
-  if (!EndsWithWholeSet(body)) {
+  if (!EndsWithWholeSet(body.constData(), static_cast<size_t>(body.size()))) {
     why = tr("the transfer ended inside an element set; %1 was kept").arg(name);
     return false;
   }

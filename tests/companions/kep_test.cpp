@@ -169,6 +169,29 @@ TEST(AnomalyCalculator, Dialogue) {
   EXPECT_NE(res.out.find("nan"), std::string::npos) << res.out;
 }
 
+// Started with a standard descriptor closed (as `<&-`, `>&-` or `2>&-` do),
+// the program reads it as the null device: a closed input is an input that
+// ends at once, a closed output takes the answers without a failure.
+TEST(AnomalyCalculator, ClosedStandardDescriptor) {
+  const struct {
+    int closed;
+    int status;
+    std::string out, err;
+  } rows[] = {
+      {0, 1, kPrompt1, "*** No value for the true anomaly ***\n"},
+      {1, 0, "", ""},
+      {2, 0, kPrompt1 + " Mean Anomaly: 35.1902\n", ""},
+  };
+  for (const auto& r : rows) {
+    runprog::Setup setup;
+    setup.closed = r.closed;
+    const auto res = runprog::Run(VORLIX_KEP, {}, "90 0.5\n", ".", setup);
+    EXPECT_EQ(res.status, r.status) << r.closed;
+    EXPECT_EQ(res.out, r.out) << r.closed;
+    EXPECT_EQ(res.err, r.err) << r.closed;
+  }
+}
+
 // Input that is no number, a negative eccentricity, or input that ends early:
 // a message and exit status 1, no result.
 TEST(AnomalyCalculator, RefusedInput) {
@@ -229,25 +252,32 @@ TEST(AnomalyCalculator, EchoOfRefusedToken) {
 
 // Output that cannot be written is no answer: a full device, a pipe whose
 // reader left, a file beyond the size limit. The program is not ended by a
-// signal; it says why on standard error and fails. The full device is a node
-// made in the test's own folder (as root; that row is skipped otherwise).
+// signal; it says why on standard error and fails. The full device is the
+// system's, opened by the test: the program gets only the descriptor, so no
+// user needs a node of their own.
+TEST(AnomalyCalculator, FullDeviceIsAWriteFailure) {
+  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != makedev(1, 7)) {
+    if (fd >= 0) close(fd);
+    GTEST_SKIP() << "this system has no full device /dev/full (character device 1, 7)";
+  }
+  support::TempDir dir;
+  for (const char* input : {"10 0.5\n", "60 1.5 14000 58000.5\n"}) {
+    SCOPED_TRACE(input);
+    const Outcome o = KepInto(fd, input, 0, dir);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "*** Unable to write the output: No space left on device ***\n");
+  }
+  close(fd);
+}
+
+// The same for a pipe whose reader left and for a file beyond the size limit.
 TEST(AnomalyCalculator, OutputThatCannotBeWritten) {
   support::TempDir dir;
   const std::string prefix = "*** Unable to write the output: ";
   for (const char* input : {"10 0.5\n", "60 1.5 14000 58000.5\n"}) {
     SCOPED_TRACE(input);
-    if (mknod((dir / "full").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0) {
-      const int fd = open((dir / "full").c_str(), O_WRONLY);
-      ASSERT_GE(fd, 0);
-      const Outcome o = KepInto(fd, input, 0, dir);
-      close(fd);
-      unlink((dir / "full").c_str());
-      EXPECT_EQ(o.status, 1);
-      EXPECT_EQ(o.err, prefix + "No space left on device ***\n");
-    } else {
-      std::printf("full device row skipped: no device node can be made here\n");
-    }
-
     int p[2];
     ASSERT_EQ(pipe(p), 0);
     close(p[0]);

@@ -1,6 +1,7 @@
 // Runs a companion program as a user would: arguments, text on standard
 // input, a working directory, and as a shell may set it up: a file size
-// limit (ulimit -f), standard output a pipe; gives back its exit status and
+// limit (ulimit -f), standard output a pipe, a standard descriptor closed
+// (as `2>&-` does); gives back its exit status and
 // what it wrote on standard output and standard error.
 #ifndef VORLIX_TESTS_COMPANIONS_RUNPROG_H
 #define VORLIX_TESTS_COMPANIONS_RUNPROG_H
@@ -29,6 +30,7 @@ struct Result {
 struct Setup {
   rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes
   bool outPipe = false;                  // standard output a pipe, read to its end
+  int closed = -1;                       // 0, 1 or 2: started with that descriptor closed
 };
 
 inline Result Run(const std::string& program, const std::vector<std::string>& args,
@@ -54,6 +56,9 @@ inline Result Run(const std::string& program, const std::vector<std::string>& ar
     dup2(fi, 0);
     dup2(fo, 1);
     dup2(fe, 2);
+    for (int fd : {fi, fo, fe})
+      if (fd > 2) close(fd);
+    if (setup.closed >= 0) close(setup.closed);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

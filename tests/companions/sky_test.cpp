@@ -9,6 +9,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -208,66 +209,106 @@ TEST(SkyExport, FailuresLeaveFilesAlone) {
   EXPECT_EQ(files, 4);  // the four it had
 }
 
-// An output that is a character device is written into and stays a device
-// (making one needs root); a FIFO that nobody reads is named in the message
-// (never waited on) and stays a FIFO.
-TEST(SkyExport, DeviceAndFifoOutputsKeepTheirType) {
-  const struct {
-    const char* name;
-    char kind;
-    int status;
-    std::string out;
-    mode_t type;
-  } rows[] = {
-      {"null", 'c', 0, kHello + "Map generated with 11 points. \n\n", S_IFCHR},
-      {"pipe.edb", 'p', 1,
-       kHello + "Unable to open output file pipe.edb: a FIFO that nobody reads\n\n", S_IFIFO},
-  };
-  for (const auto& r : rows) {
-    if (r.kind == 'c' && geteuid() != 0) continue;  // making a device needs root
+// Started with a standard descriptor closed (as `<&-`, `>&-` or `2>&-` do),
+// the program writes the same database and says on the open streams what it
+// says otherwise: neither file it opens takes the closed descriptor's place.
+TEST(SkyExport, ClosedStandardDescriptor) {
+  for (int closed : {0, 1, 2}) {
+    SCOPED_TRACE(closed);
     TempDir dir;
     writeFile(dir / "satsave.txt", readFile(Data("details-minutes.txt")));
-    ASSERT_TRUE(support::MakeNode(dir / r.name, r.kind)) << r.name;
-    const auto res = Sky({"satsave.txt", r.name}, dir.path);
-    EXPECT_EQ(res.status, r.status) << r.name;
-    EXPECT_EQ(res.out, r.out) << r.name;
-    EXPECT_EQ(support::NodeType(dir / r.name), r.type) << r.name;
-    EXPECT_EQ(support::DirNames(dir.path), (support::Names{r.name, "satsave.txt"}));
+    runprog::Setup setup;
+    setup.closed = closed;
+    const auto res = runprog::Run(VORLIX_SKY, {}, "", dir.path, setup);
+    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(res.out, closed == 1 ? "" : kHello + "Map generated with 11 points. \n\n");
+    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(readFile(dir / "satovl.edb"), readFile(Data("details-minutes.edb")));
+    EXPECT_EQ(support::DirNames(dir.path), (support::Names{"satovl.edb", "satsave.txt"}));
   }
 }
 
+namespace {
+
+// A character device like the system's null ('c') or full ('f') device to
+// write the database into. As root, one made in the test's folder under
+// name, so that a writer that replaced it would replace the test's own node;
+// otherwise the system's own, which an ordinary user can write into but
+// never replace (its folder is not theirs). Gives the name to pass to the
+// program, empty when there is no such device.
+std::string DeviceOutput(const TempDir& dir, const std::string& name, char kind) {
+  if (geteuid() == 0) return support::MakeNode(dir / name, kind) ? name : std::string();
+  const std::string system = kind == 'f' ? "/dev/full" : "/dev/null";
+  struct stat st;
+  const dev_t number = kind == 'f' ? makedev(1, 7) : makedev(1, 3);
+  const bool usable = stat(system.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+                      st.st_rdev == number && access(system.c_str(), W_OK) == 0;
+  return usable ? system : std::string();
+}
+
+// Where a device given by DeviceOutput shows in the test's folder.
+support::Names WithDevice(support::Names names, const std::string& device) {
+  if (device.find('/') == std::string::npos) names.push_back(device);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A FIFO that nobody reads is named in the message (never waited on) and
+// stays a FIFO; an output that is a character device is written into and
+// stays a device.
+TEST(SkyExport, DeviceAndFifoOutputsKeepTheirType) {
+  {
+    TempDir dir;
+    writeFile(dir / "satsave.txt", readFile(Data("details-minutes.txt")));
+    ASSERT_TRUE(support::MakeNode(dir / "pipe.edb", 'p'));
+    const auto res = Sky({"satsave.txt", "pipe.edb"}, dir.path);
+    EXPECT_EQ(res.status, 1);
+    EXPECT_EQ(res.out, kHello + "Unable to open output file pipe.edb: a FIFO that nobody reads\n\n");
+    EXPECT_EQ(support::NodeType(dir / "pipe.edb"), S_IFIFO);
+    EXPECT_EQ(support::DirNames(dir.path), (support::Names{"pipe.edb", "satsave.txt"}));
+  }
+  TempDir dir;
+  writeFile(dir / "satsave.txt", readFile(Data("details-minutes.txt")));
+  const std::string null = DeviceOutput(dir, "null", 'c');
+  if (null.empty()) GTEST_SKIP() << "no null device to write into (/dev/null, or a node as root)";
+  const auto res = Sky({"satsave.txt", null}, dir.path);
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(res.out, kHello + "Map generated with 11 points. \n\n");
+  EXPECT_EQ(support::NodeType(null[0] == '/' ? null : dir / null), S_IFCHR);
+  EXPECT_EQ(support::DirNames(dir.path), WithDevice({"satsave.txt"}, null));
+}
+
 // An output that cannot be written says which step failed and why: a
-// folder, a link into a folder that does not exist, a full device (one like
-// the system's, c 1 7, made in the test's folder: that needs root). Nothing
-// is made beside them.
+// folder, a link into a folder that does not exist, a full device (every
+// write fails with ENOSPC). Nothing is made beside them.
 TEST(SkyExport, OutputFailuresGiveTheirReason) {
-  const bool root = geteuid() == 0;
-  const struct {
-    const char* name;
-    std::string out;
-  } rows[] = {
-      {"folder", "Unable to open output file folder: Is a directory"},
-      {"dangling.edb", "Unable to open output file dangling.edb: No such file or directory"},
-      {"full", "Unable to write output file full: No space left on device"},
-  };
   TempDir dir;
   writeFile(dir / "satsave.txt", readFile(Data("details-minutes.txt")));
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
   ASSERT_EQ(symlink("missing/out.edb", (dir / "dangling.edb").c_str()), 0);
-  if (root) {
-    ASSERT_TRUE(support::MakeNode(dir / "full", 'f'));
-  }
+  const std::string full = DeviceOutput(dir, "full", 'f');
+  struct Row {
+    std::string name, out;
+  };
+  std::vector<Row> rows = {
+      {"folder", "Unable to open output file folder: Is a directory"},
+      {"dangling.edb", "Unable to open output file dangling.edb: No such file or directory"},
+  };
+  if (!full.empty())
+    rows.push_back({full, "Unable to write output file " + full + ": No space left on device"});
   for (const auto& r : rows) {
-    if (std::string(r.name) == "full" && !root) continue;
     const auto res = Sky({"satsave.txt", r.name}, dir.path);
     EXPECT_EQ(res.status, 1) << r.name;
     EXPECT_EQ(res.out, kHello + r.out + "\n\n");
   }
-  const support::Names names = root ? support::Names{"dangling.edb", "folder", "full", "satsave.txt"}
-                                     : support::Names{"dangling.edb", "folder", "satsave.txt"};
-  EXPECT_EQ(support::DirNames(dir.path), names);
-  EXPECT_EQ(support::NodeType(dir / "full"), root ? static_cast<mode_t>(S_IFCHR) : 0);
+  EXPECT_EQ(support::DirNames(dir.path), WithDevice({"dangling.edb", "folder", "satsave.txt"}, full));
+  if (!full.empty()) {
+    EXPECT_EQ(support::NodeType(full[0] == '/' ? full : dir / full), S_IFCHR);
+  }
   EXPECT_EQ(support::DirNames(dir / "folder"), support::Names{});
+  if (full.empty()) GTEST_SKIP() << "no full device to write into (/dev/full, or a node as root)";
 }
 
 // Under a file size limit (ulimit -f) too small for the new database, the

@@ -166,7 +166,7 @@ class StSelSatDialogTest : public QObject {
     StSelSatDialog dlg;
     dlg.setParams();
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg, 60000));
     auto* name = child<QLineEdit>(dlg, "satnameEdit");
     name->setFocus();
     name->setText("COSMOS");
@@ -241,7 +241,7 @@ class StSelSatDialogTest : public QObject {
     dlg.setParams();
     find(dlg, "FLOCK 2P");
     dlg.show();  // laid out
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg, 60000));
     auto* edit = child<QTextEdit>(dlg, "satinfEdit");
     QVERIFY(QFontInfo(edit->font()).fixedPitch());
     // Every "label<tab>: value" line but the epoch's, which stands alone.

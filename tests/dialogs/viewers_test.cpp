@@ -150,7 +150,7 @@ void ViewersTest::localFitsItsLongestLine() {
   StLocalDialog d;
   d.setParams({text, points});
   d.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&d));
+  QVERIFY(QTest::qWaitForWindowExposed(&d, 60000));
   auto* t = d.findChild<QTextEdit*>("textEdit");
   QVERIFY(t->verticalScrollBar()->isVisible());
   QCOMPARE(t->horizontalScrollBar()->maximum(), 0);
@@ -204,7 +204,7 @@ void ViewersTest::passColumnsLineUp() {
   }
   // Every column in sight: no horizontal scrolling, Close at the lower right.
   d.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&d));
+  QVERIFY(QTest::qWaitForWindowExposed(&d, 60000));
   QCOMPARE(t->horizontalScrollBar()->maximum(), 0);
   auto* close = d.findChild<QPushButton*>("closeButton");
   QCOMPARE(d.width() - close->geometry().right() - 1, 9);

@@ -714,9 +714,13 @@ TEST_F(ConfigTest, NotARegularFileIsUnreadableAndKept) {
   auto d = newRecord();
   fillRecord(d.get());
   auto before = snapshot(d.get());
+  bool deviceSkipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.type == S_IFCHR && geteuid() != 0) continue;  // a device needs root
+    if (c.type == S_IFCHR && geteuid() != 0) {  // a device needs root
+      deviceSkipped = true;
+      continue;
+    }
     ASSERT_EQ(c.make(cfg_.c_str()), 0);
     EXPECT_EQ(getcfg(d.get(), cfg_.c_str()), CFG_UNREADABLE);
     EXPECT_EQ(std::memcmp(before.get(), d.get(), sizeof(WinpData)), 0);
@@ -732,6 +736,7 @@ TEST_F(ConfigTest, NotARegularFileIsUnreadableAndKept) {
   // A missing file is no failure: the defaults stand and Exit writes it.
   EXPECT_EQ(getcfg(d.get(), cfg_.c_str()), CFG_NOFILE);
   EXPECT_EQ(putcfg(d.get(), cfg_.c_str()), 0);
+  if (deviceSkipped) GTEST_SKIP() << "the character device row needs root (making a device node)";
 }
 
 // A file the user may not read keeps the user's settings: it is reported and

@@ -225,10 +225,14 @@ TEST(IridiumList, ListThatCannotBeReadBackIsExplained) {
       {"null.doc", 'c', " *** The list went to a device: it cannot be read back to be shown ***"},
       {"missing.doc", 0, " *** " + std::string(std::strerror(ENOENT)) + " ***"},
   };
+  bool deviceSkipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string sav = dir / c.name;
-    if (c.node == 'c' && geteuid() != 0) continue;  // a device needs root
+    if (c.node == 'c' && geteuid() != 0) {  // a device needs root
+      deviceSkipped = true;
+      continue;
+    }
     if (c.node) {
       ASSERT_TRUE(support::MakeNode(sav, c.node));
     }
@@ -246,6 +250,7 @@ TEST(IridiumList, ListThatCannotBeReadBackIsExplained) {
       EXPECT_EQ(Line(o.get(), 3), " *** The list cannot be read back from " + sav + ":");
     }
   }
+  if (deviceSkipped) GTEST_SKIP() << "the character device row needs root (making a device node)";
 }
 
 // A numerical satellite lying where it came down has no position. Seen from

@@ -121,9 +121,13 @@ TEST_F(SortAosTest, DirectoryOrDeviceIsNoSaveFile) {
   const Case cases[] = {
       {sub, 0, EISDIR}, {dir_ + "/null", 'c', EINVAL}, {dir_ + "/fifo", 'p', EINVAL}};
   support::Names names{"list"};
+  bool deviceSkipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.node == 'c' && geteuid() != 0) continue;  // a device needs root
+    if (c.node == 'c' && geteuid() != 0) {  // a device needs root
+      deviceSkipped = true;
+      continue;
+    }
     if (c.node) {
       ASSERT_TRUE(support::MakeNode(c.name, c.node));
       names.push_back(c.name.substr(dir_.size() + 1));
@@ -142,6 +146,7 @@ TEST_F(SortAosTest, DirectoryOrDeviceIsNoSaveFile) {
   EXPECT_EQ(readFile(sub + "/inside.txt"), "kept\n");
   EXPECT_EQ(support::DirNames(dir_), names);
   EXPECT_EQ(support::DirNames(sub), support::Names{"inside.txt"});
+  if (deviceSkipped) GTEST_SKIP() << "the character device row needs root (making a device node)";
 }
 
 TEST(CpMMM, Keys) {

@@ -77,11 +77,17 @@ TEST(Clock, RealTimeMjdKeepsTheEnteredTime) {
   d->hour = 4;
   d->minute = 5;
   d->second = 6;
-  d->rtoff = 0.0;
-  double t = RT_MJD(d.get());
-  EXPECT_NEAR(t, clockMjd(), 1.5 / 86400.0);
-  d->rtoff = -2.5;
-  EXPECT_NEAR(RT_MJD(d.get()), clockMjd() - 2.5 / 24.0, 1.5 / 86400.0);
+  // The clock read before and after each call brackets the time it gives,
+  // however long the machine held the test in between (the clock here counts
+  // whole seconds).
+  for (double rtoff : {0.0, -2.5}) {
+    d->rtoff = rtoff;
+    const double before = clockMjd();
+    const double t = RT_MJD(d.get());
+    const double after = clockMjd() + 1.0 / 86400.0;
+    EXPECT_GE(t, before + rtoff / 24.0 - 1e-9) << rtoff;
+    EXPECT_LE(t, after + rtoff / 24.0 + 1e-9) << rtoff;
+  }
   EXPECT_EQ(d->day, 1);
   EXPECT_EQ(d->month, 2);
   EXPECT_EQ(d->year, 2003);

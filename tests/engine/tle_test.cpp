@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -650,6 +651,69 @@ TEST(HoldsElementSet, CallersPositionsAndSgp4RecordUnchanged) {
   EXPECT_EQ(satpos->lat[0], lat);
   EXPECT_EQ(satpos->lng[0], lng);
   EXPECT_EQ(satpos->hgt[0], hgt);
+}
+
+// Whether a file ends with a whole element set (a transfer with no length
+// announced may stop anywhere): whole exactly at the end of a record's last
+// line, with or without its line end, and the reader then reads every record
+// the cut file holds.
+TEST(EndsWithWholeSet, WholeOnlyWhereARecordEnds) {
+  std::string text = set3("ISS", ISS1, ISS2) + stateRecord("ISS", POS, VEL, FORCE) +
+                     set3("JPSS 1", JP1, JP2);
+  for (size_t p = 0; (p = text.find('\n', p)) != std::string::npos; p += 2) text.insert(p, "\r");
+  std::vector<size_t> ends;  // where each record's last line ends
+  for (const std::string& last : {ISS2, FORCE, JP2}) {
+    const size_t at = text.find(last.substr(0, 40), ends.empty() ? 0 : ends.back());
+    ASSERT_NE(at, std::string::npos);
+    ends.push_back(text.find('\r', at));
+  }
+  for (size_t k = 0; k <= text.size(); ++k) {
+    SCOPED_TRACE(k);
+    size_t records = 0;
+    bool atEnd = false;
+    for (size_t e : ends) {
+      records += e <= k;
+      atEnd = atEnd || (k >= e && k <= e + 2);
+    }
+    ASSERT_EQ(EndsWithWholeSet(text.data(), k), atEnd);
+    if (!atEnd) continue;
+    TempFile t(text.substr(0, k));
+    Reader r;
+    r.search("*", 0);
+    const std::string read = r.all(t.f);
+    EXPECT_EQ(static_cast<size_t>(std::count(read.begin(), read.end(), ':')), 2 * records) << read;
+  }
+}
+
+TEST(EndsWithWholeSet, LinesAsTheReaderTakesThem) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool whole;
+  } cases[] = {
+      {"nothing", "", false},
+      {"a two-line set", ISS1 + "\n" + ISS2, true},
+      {"blank lines after the set", set3("ISS", ISS1, ISS2) + "\n \r\n\t\n", true},
+      {"a name after the set", set3("ISS", ISS1, ISS2) + "JPSS 1\n", false},
+      {"line 2 without its checksum", ISS1 + "\n" + ISS2.substr(0, 68), false},
+      {"line 1 without line 2", set3("ISS", ISS2, ISS1), false},
+      // The reader passes over a line 1 too short to be read: the line 2
+      // after it is no record's.
+      {"a line 1 the reader passes over", ISS1.substr(0, 61) + "\n" + ISS2 + "\n", false},
+      {"the state-vector mark in small letters",
+       [] {
+         std::string s = stateRecord("ISS", POS, VEL, FORCE);
+         const size_t m = s.find(TLE_STATEMARK) + 5;
+         s.replace(m, 8, "statevct");
+         return s;
+       }(),
+       true},
+      {"a state-vector record without its force line",
+       stateRecord("ISS", POS, VEL, FORCE).substr(0, stateRecord("ISS", POS, VEL, FORCE).rfind(FORCE)),
+       false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EndsWithWholeSet(c.text.data(), c.text.size()), c.whole) << c.what;
+  EXPECT_FALSE(EndsWithWholeSet(nullptr, 0));
 }
 
 }  // namespace

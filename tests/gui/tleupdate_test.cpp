@@ -37,6 +37,12 @@
 
 namespace {
 
+// How long a wait for the other side may last (ms): far above anything a
+// transfer over the loopback takes, even on a machine that keeps the test
+// waiting; only a hang waits it out. The transfers that must be given up
+// have short limits of their own.
+constexpr int kPatience = 60000;
+
 // A minimal HTTP/1.1 server. The first part of the request path picks the
 // answer: ok (200 with the body), missing (404), moved (301 to ok), loop
 // (302 to itself), fail (500), empty (200 without body), html and junk (200
@@ -137,7 +143,7 @@ class LoopbackServer : public QObject {
         s->disconnectFromHost();
       } else {
         // Every byte out, then a reset: no lingering, so the close sends RST.
-        s->waitForBytesWritten(2000);
+        s->waitForBytesWritten(kPatience);
         const linger now{1, 0};
         setsockopt(static_cast<int>(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
                    sizeof now);
@@ -240,7 +246,7 @@ class TleUpdateTest : public QObject {
   void update(const QString& path) {
     sp->answer(server->address(path));
     w->slotFileUpdate();
-    QTRY_VERIFY_WITH_TIMEOUT(!w->updateRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->updateRunning(), kPatience);
   }
 
   // Where the second set of the body begins.
@@ -258,7 +264,7 @@ class TleUpdateTest : public QObject {
       failed = error;
     });
     d.start(manager, updateUrl(server->address(""), path));
-    return QTest::qWaitFor([&done] { return done == 1; }, 5000) && failed;
+    return QTest::qWaitFor([&done] { return done == 1; }, kPatience) && failed;
   }
 
   // Nothing was asked of the server for a refused command: the window holds
@@ -271,7 +277,7 @@ class TleUpdateTest : public QObject {
     std::unique_ptr<QNetworkReply> r(
         probe.get(QNetworkRequest(updateUrl(server->address(""), "/ok/probe.txt"))));
     QSignalSpy finished(r.get(), &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(kPatience));
     QCOMPARE(server->requests, 1);
   }
 
@@ -283,7 +289,7 @@ class TleUpdateTest : public QObject {
     QNetworkReply* r = w->findChild<QNetworkReply*>();
     QVERIFY(r);
     QSignalSpy arrived(r, &QNetworkReply::readyRead);
-    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, kPatience);
   }
 
  private slots:
@@ -504,7 +510,7 @@ void TleUpdateTest::writtenWhenComplete() {
   const QString other = fx->path(QStringLiteral("visual-link.txt"));
   QVERIFY(link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0);
   server->releaseHeld();
-  QTRY_VERIFY_WITH_TIMEOUT(!w->updateRunning(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(!w->updateRunning(), kPatience);
   QVERIFY2(sp->texts().last().startsWith("Download complete."), qPrintable(sp->texts().last()));
   QCOMPARE(contents(target), body);
   QCOMPARE(contents(other), body);
@@ -531,12 +537,12 @@ void TleUpdateTest::stalledTransfer() {
   int ticks = 0;
   connect(w->plotTimer(), &QTimer::timeout, [&ticks] { ++ticks; });
   w->slotPlotRT();
-  QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, kPatience);
   QVERIFY(w->updateRunning());
   w->slotStopTime();
 
   server->closeStalled();
-  QTRY_VERIFY_WITH_TIMEOUT(!w->updateRunning(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!w->updateRunning(), kPatience);
   QCOMPARE(contents(target), kOld);
   QCOMPARE(filesIn(tleDir), QStringList{"visual.txt"});
   QVERIFY(sp->texts().last().startsWith("Error fetching file with HTTP: "));
@@ -662,7 +668,7 @@ void TleUpdateTest::writeFailureKeepsTheOldFile() {
     QVERIFY(limit.ok());
     sp->answer(server->address("/ok/visual.txt"));
     w->slotFileUpdate();
-    over = QTest::qWaitFor([this] { return !w->updateRunning(); }, 10000);
+    over = QTest::qWaitFor([this] { return !w->updateRunning(); }, kPatience);
   }
   QVERIFY(over);
   QCOMPARE(contents(target), kOld);

@@ -185,7 +185,7 @@ void MainWindowTest::keysStillArriveAfterAClickOnTheView() {
   auto w = fx.start();
   w->show();
   QApplication::setActiveWindow(w.get());
-  QVERIFY(QTest::qWaitForWindowActive(w.get()));
+  QVERIFY(QTest::qWaitForWindowActive(w.get(), 60000));
   QTest::mouseClick(w->viewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
   QScrollBar* bar = w->scroller()->verticalScrollBar();

@@ -224,7 +224,7 @@ void PhotoTest::pictureNotRegularFile() {
   ScriptedPrompter p;
   p.answer(file);
   {
-    support::Watchdog dog(10, "loading a photograph that is no regular file");
+    support::Watchdog dog(120, "loading a photograph that is no regular file");
     win->action(VorlixApp::FilePicture)->trigger();
   }
   const QList<ScriptedPrompter::Box> told = p.of("inform");

@@ -171,7 +171,7 @@ class ListsTest : public QObject {
     QCOMPARE(fifo ? mkfifo(name.constData(), 0600) : mkdir(name.constData(), 0700), 0);
     std::snprintf(indata->tlenm, FILENAME_SIZE, "%s", name.constData());
     {
-      support::Watchdog dog(10, "selecting from a TLE file that is no regular file");
+      support::Watchdog dog(120, "selecting from a TLE file that is no regular file");
       view->vSelectSat();
     }
     QCOMPARE(sp->boxes.size(), 1);

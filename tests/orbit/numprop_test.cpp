@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -21,6 +21,14 @@ constexpr double kGM = 3.986004415e14;
 constexpr double kR = 6378137.0;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEpoch = 58849.0;  // 2020 January 1, 0h UT
+
+// Processor time this thread has used (s): what a call costs, however long
+// the machine kept the test waiting meanwhile.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 const double kZero[228] = {0};
 double gJ2Only[228] = {-1.0826266752e-3};
@@ -213,9 +221,9 @@ TEST_F(NumPropTest, BadSettingsEndCleanly) {
     c.set(d);
     const WinpData before = d;
     Vec3 r, v;
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     int st = NumProp(kEpoch + 0.05, &d, 0, kSun, kMoon, r, v);
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double secs = ThreadSeconds() - t0;
     EXPECT_EQ(st, c.status) << c.what;
     EXPECT_LT(secs, 5.0) << c.what;
     EXPECT_TRUE(std::isfinite(abs(r)) && std::isfinite(abs(v))) << c.what;
@@ -246,9 +254,9 @@ TEST_F(NumPropTest, CollapsingStepsStopWithTheLastGoodState) {
     d.mxit = mxit;
     d.am[0] = 1e300;  // finite, but drag of 1e290 m/s^2
     Vec3 r, v;
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     int st = NumProp(kEpoch + 0.05, &d, 0, kSun, kMoon, r, v);
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double secs = ThreadSeconds() - t0;
     EXPECT_LT(secs, 30.0) << mxit;
     EXPECT_TRUE(slotFinite()) << mxit;
     EXPECT_TRUE(std::isfinite(abs(r)) && std::isfinite(abs(v))) << mxit;

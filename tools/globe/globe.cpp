@@ -7,11 +7,17 @@
 #include <QWidget>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "globeview.h"
+#include "tools/common/stdfds.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: a closed standard descriptor would hand its
+  // number to the display connection, and the messages meant for it would go
+  // there.
+  if (!stdfds::OpenClosedStandardDescriptors()) return EXIT_FAILURE;
   PrepareGlobeProcess();
   QApplication app(argc, argv);
   // Qt set LC_ALL from the environment: numbers keep their point, as in the
