@@ -69,16 +69,9 @@ class Screen {
 
   std::string Title(Window w) {
     std::string title;
-    Atom type;
-    int format;
-    unsigned long n, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy_, w, Intern("_NET_WM_NAME"), 0, 1024, False, AnyPropertyType, &type,
-                           &format, &n, &after, &data) == Success &&
-        data) {
-      if (format == 8) title.assign(reinterpret_cast<const char*>(data), n);
-      XFree(data);
-    }
+    Property(w, "_NET_WM_NAME", AnyPropertyType, 1024, [&](int format, unsigned long n, void* data) {
+      if (format == 8) title.assign(static_cast<const char*>(data), n);
+    });
     return title;
   }
 
@@ -100,17 +93,26 @@ class Screen {
 
   long PidOf(Window w) {
     long pid = -1;
+    Property(w, "_NET_WM_PID", XA_CARDINAL, 1, [&](int format, unsigned long n, void* data) {
+      if (format == 32 && n == 1) pid = *static_cast<const long*>(data);
+    });
+    return pid;
+  }
+
+  // Hands the property name of window w (format, item count, data) to use,
+  // when the window has it.
+  template <class Use>
+  void Property(Window w, const char* name, Atom kind, long items, Use use) {
     Atom type;
     int format;
     unsigned long n, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy_, w, Intern("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type,
-                           &format, &n, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy_, w, Intern(name), 0, items, False, kind, &type, &format, &n,
+                           &after, &data) == Success &&
         data) {
-      if (format == 32 && n == 1) pid = *reinterpret_cast<const long*>(data);
+      use(format, n, data);
       XFree(data);
     }
-    return pid;
   }
 
   Display* dpy_;

@@ -50,6 +50,20 @@ bool MakesUnnamedFiles(const std::string& dir) {
   return fd >= 0;
 }
 
+// The 2009 ISS selected, its elements saved to path: anew (tsnew 1) or
+// after what the file holds (tsnew 0).
+std::unique_ptr<WinpData> IssElementSave(const std::string& path, int tsnew, std::string* name) {
+  const listsfx::Tle iss = listsfx::FindTle(listsfx::DataPath("visual-2009.tle"), 25544);
+  EXPECT_FALSE(iss.l1.empty());
+  auto d = listsfx::NewRecord();
+  listsfx::LoadTle(d.get(), 0, iss.name, iss.l1, iss.l2);
+  d->satnr = 1;
+  d->tsnew = tsnew;
+  std::snprintf(d->tlsnm, FILENAME_SIZE, "%s", path.c_str());
+  *name = iss.name;
+  return d;
+}
+
 class SafeFileCommitTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(dir_.empty()); }
@@ -289,13 +303,8 @@ TEST_F(SafeFileCommitTest, SortLeavesAFileChangedSinceItWasRead) {
 // added in between stay, and the page says why nothing was saved.
 TEST_F(SafeFileCommitTest, ElementSaveLeavesAFileChangedSinceItWasRead) {
   const std::string p = dir_ + "/save.tle";
-  const listsfx::Tle iss = listsfx::FindTle(listsfx::DataPath("visual-2009.tle"), 25544);
-  ASSERT_FALSE(iss.l1.empty());
-  auto d = listsfx::NewRecord();
-  listsfx::LoadTle(d.get(), 0, iss.name, iss.l1, iss.l2);
-  d->satnr = 1;
-  d->tsnew = 0;
-  std::snprintf(d->tlsnm, FILENAME_SIZE, "%s", p.c_str());
+  std::string name;
+  const auto d = IssElementSave(p, 0, &name);
   const std::string old = "OLD\n", theirs = "THEIRS\n";
   writeFile(p, old);
   WoutData o{};
@@ -310,7 +319,7 @@ TEST_F(SafeFileCommitTest, ElementSaveLeavesAFileChangedSinceItWasRead) {
       << listsfx::PageText(o);
   EXPECT_EQ(entries(), Names{"save.tle"});
   EXPECT_EQ(SaveTle(d.get(), &o), 0);
-  EXPECT_EQ(readFile(p).rfind(old + theirs + iss.name.substr(0, 5), 0), 0u) << readFile(p);
+  EXPECT_EQ(readFile(p).rfind(old + theirs + name.substr(0, 5), 0), 0u) << readFile(p);
 }
 
 // Written in place, the file holds the whole new content, cut to its
@@ -340,20 +349,15 @@ TEST_F(SafeFileCommitTest, FailedSyncAfterTheCutIsUnsynced) {
                "its new length could not be synced to the disk");
 
   // The element save says so in its own words, not as a folder not synced.
-  const listsfx::Tle iss = listsfx::FindTle(listsfx::DataPath("visual-2009.tle"), 25544);
-  ASSERT_FALSE(iss.l1.empty());
-  auto d = listsfx::NewRecord();
-  listsfx::LoadTle(d.get(), 0, iss.name, iss.l1, iss.l2);
-  d->satnr = 1;
-  d->tsnew = 1;
-  std::snprintf(d->tlsnm, FILENAME_SIZE, "%s", p.c_str());
+  std::string name;
+  const auto d = IssElementSave(p, 1, &name);
   writeFile(p, old);
   WoutData o{};
   {
     const FailingSync failing(S_IFREG, 1, 1);
     EXPECT_EQ(SaveTle(d.get(), &o), 0);
   }
-  EXPECT_EQ(readFile(p).rfind(iss.name.substr(0, 5), 0), 0u);
+  EXPECT_EQ(readFile(p).rfind(name.substr(0, 5), 0), 0u);
   const std::string page = listsfx::PageText(o);
   EXPECT_NE(page.find("*** Not synced after saving TLE save file"), std::string::npos) << page;
   EXPECT_NE(page.find("its new length could not be synced to the disk ***"), std::string::npos)
