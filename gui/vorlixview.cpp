@@ -263,15 +263,23 @@ void VorlixView::showSattxt() {
 
 QString VorlixView::shownListNote() const {
   const int p = std::clamp(indata->prs, 0, NSLOTS - 1);
-  const QString prime = QString::fromLatin1(slotName(p)).trimmed();
+  QString prime = QString::fromLatin1(slotName(p)).trimmed();
   if (indata->dspst == 0 && !flaresFile.isEmpty())
-    return tr("\n\nIt holds the list of %1, the prime satellite, not the Iridium flares "
+    return tr("\n\nIt received the pass list of %1, the prime satellite, not the Iridium flares "
               "shown: their list is in %2.")
         .arg(prime, flaresFile);
   if (indata->dspst == -1 && passPage &&
-      (listedSat.name != slotName(p) || listedSat.norad != indata->norad[p]))
-    return tr("\n\nIt holds the list of %1, the prime satellite, not that of %2 shown.")
-        .arg(prime, QString::fromLatin1(listedSat.name).trimmed());
+      (listedSat.name != slotName(p) || listedSat.norad != indata->norad[p])) {
+    QString shown = QString::fromLatin1(listedSat.name).trimmed();
+    // Sets that share a name (rocket bodies, debris) are told apart by
+    // their catalogue numbers.
+    if (shown == prime) {
+      prime += QStringLiteral(" (NORAD# %1)").arg(indata->norad[p]);
+      shown += QStringLiteral(" (NORAD# %1)").arg(listedSat.norad);
+    }
+    return tr("\n\nIt received the pass list of %1, the prime satellite, not that of %2 shown.")
+        .arg(prime, shown);
+  }
   return QString();
 }
 

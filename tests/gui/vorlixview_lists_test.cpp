@@ -992,8 +992,20 @@ class ListsTest : public QObject {
     view->vFileSave();
     QCOMPARE(sp->boxes.last().text,
              "Saved on File " + file +
-                 "\n\nIt holds the list of NOAA 19, the prime satellite, not that of " + iss +
+                 "\n\nIt received the pass list of NOAA 19, the prime satellite, not that of " + iss +
                  " shown.");
+    // two sets of one name (rocket bodies, debris): their numbers tell them apart
+    {
+      Keep<char[SATNAME_SIZE]> name(indata->satname[1]);
+      std::snprintf(indata->satname[1], SATNAME_SIZE, "%s", "ISS (ZARYA)");
+      view->vFileSave();
+      QCOMPARE(sp->boxes.last().text,
+               QString("Saved on File %1\n\nIt received the pass list of ISS (ZARYA) (NORAD# %2), "
+                       "the prime satellite, not that of ISS (ZARYA) (NORAD# %3) shown.")
+                   .arg(file)
+                   .arg(indata->norad[1])
+                   .arg(indata->norad[0]));
+    }
     // the Iridium flare list shown
     view->keyPress(1);
     sp->fillAndAccept({{"magEdit", "2"}, {"opsBox", "0"}, {"solpBox", "0"}});
@@ -1001,7 +1013,7 @@ class ListsTest : public QObject {
     QCOMPARE(indata->dspst, 0);
     view->vFileSave();
     QCOMPARE(sp->boxes.last().text,
-             "Saved on File " + file + "\n\nIt holds the list of " + iss +
+             "Saved on File " + file + "\n\nIt received the pass list of " + iss +
                  ", the prime satellite, not the Iridium flares shown: their list is in " +
                  dataFile("iridiumf.doc") + ".");
     // no list on the screen: nothing to add
