@@ -185,7 +185,8 @@ void StStateDialog::refSlot() {
 }
 
 bool StStateDialog::vectorEmpty() const {
-  for (const QLineEdit* e : {ui->r0Edit, ui->r1Edit, ui->r2Edit, ui->v0Edit, ui->v1Edit, ui->v2Edit})
+  for (const QLineEdit* e :
+       {ui->r0Edit, ui->r1Edit, ui->r2Edit, ui->v0Edit, ui->v1Edit, ui->v2Edit})
     if (!e->text().trimmed().isEmpty()) return false;
   return true;
 }

@@ -117,12 +117,13 @@ class SafeFile {
   // an existing target with its owner, group, permission bits (never its
   // set-user-ID or set-group-ID bit) and extended attributes (never a
   // program's capabilities), for a missing one with the usual mode (0666
-  // less the umask, applied by the system). An existing file that such a copy cannot
-  // replace whole is opened to be written in place instead (inPlace()); a
-  // character device or a FIFO is opened itself (direct()). False when nothing can be created or opened, when the target
-  // exists and this user may not write it (a write-protected file is kept),
-  // or when the target is something else that is no regular file; error()
-  // tells why (OpenRegularError gives the text).
+  // less the umask, applied by the system). An existing file that such a
+  // copy cannot replace whole is opened to be written in place instead
+  // (inPlace()); a character device or a FIFO is opened itself (direct()).
+  // False when nothing can be created or opened, when the target exists and
+  // this user may not write it (a write-protected file is kept), or when the
+  // target is something else that is no regular file; error() tells why
+  // (OpenRegularError gives the text).
   bool open();
   // The target is a character device or a FIFO, written directly: no
   // temporary file, nothing renamed.

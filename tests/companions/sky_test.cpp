@@ -265,7 +265,8 @@ TEST(SkyExport, DeviceAndFifoOutputsKeepTheirType) {
     ASSERT_TRUE(support::MakeNode(dir / "pipe.edb", 'p'));
     const auto res = Sky({"satsave.txt", "pipe.edb"}, dir.path);
     EXPECT_EQ(res.status, 1);
-    EXPECT_EQ(res.out, kHello + "Unable to open output file pipe.edb: a FIFO that nobody reads\n\n");
+    EXPECT_EQ(res.out,
+              kHello + "Unable to open output file pipe.edb: a FIFO that nobody reads\n\n");
     EXPECT_EQ(support::NodeType(dir / "pipe.edb"), S_IFIFO);
     EXPECT_EQ(support::DirNames(dir.path), (support::Names{"pipe.edb", "satsave.txt"}));
   }
@@ -303,7 +304,8 @@ TEST(SkyExport, OutputFailuresGiveTheirReason) {
     EXPECT_EQ(res.status, 1) << r.name;
     EXPECT_EQ(res.out, kHello + r.out + "\n\n");
   }
-  EXPECT_EQ(support::DirNames(dir.path), WithDevice({"dangling.edb", "folder", "satsave.txt"}, full));
+  EXPECT_EQ(support::DirNames(dir.path),
+            WithDevice({"dangling.edb", "folder", "satsave.txt"}, full));
   if (!full.empty()) {
     EXPECT_EQ(support::NodeType(full[0] == '/' ? full : dir / full), S_IFCHR);
   }

@@ -69,9 +69,10 @@ class Screen {
 
   std::string Title(Window w) {
     std::string title;
-    Property(w, "_NET_WM_NAME", AnyPropertyType, 1024, [&](int format, unsigned long n, void* data) {
-      if (format == 8) title.assign(static_cast<const char*>(data), n);
-    });
+    Property(w, "_NET_WM_NAME", AnyPropertyType, 1024,
+             [&](int format, unsigned long n, void* data) {
+               if (format == 8) title.assign(static_cast<const char*>(data), n);
+             });
     return title;
   }
 

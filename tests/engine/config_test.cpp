@@ -576,8 +576,9 @@ TEST_F(ConfigTest, CatalogueNumbersFollowTheNames) {
       {"another line after the names", names + "ISS\n", 3, {0, 0, 0}},
       // A satellite without a name writes a blank line, which reads as no
       // name: the numbers no longer pair with the names.
-      {"a blank name", names.substr(0, names.find("HST\n")) + "\nSL-16 R/B, ENVISAT  \nNORAD# 1 2 3\n",
-       2, {0, 0, 0}},
+      {"a blank name",
+       names.substr(0, names.find("HST\n")) + "\nSL-16 R/B, ENVISAT  \nNORAD# 1 2 3\n", 2,
+       {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

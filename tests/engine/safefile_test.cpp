@@ -635,7 +635,8 @@ TEST_F(SafeFileTest, FailedDirectWriteStaysInsideTheBlock) {
     // (Any user may write the system's full device; making one needs root.)
     const std::string p = c.kind == 'f' ? "/dev/full" : dir_ + "/node";
     if (c.kind == 'f' && support::NodeType(p) != S_IFCHR) {
-      notRun += std::string(notRun.empty() ? "" : ", ") + c.what + " (this system has no " + p + ")";
+      notRun +=
+          std::string(notRun.empty() ? "" : ", ") + c.what + " (this system has no " + p + ")";
       continue;
     }
     if (c.kind != 'f') {

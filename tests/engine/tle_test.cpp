@@ -709,10 +709,12 @@ TEST(EndsWithWholeSet, LinesAsTheReaderTakesThem) {
        }(),
        true},
       {"a state-vector record without its force line",
-       stateRecord("ISS", POS, VEL, FORCE).substr(0, stateRecord("ISS", POS, VEL, FORCE).rfind(FORCE)),
+       stateRecord("ISS", POS, VEL, FORCE)
+           .substr(0, stateRecord("ISS", POS, VEL, FORCE).rfind(FORCE)),
        false},
   };
-  for (const auto& c : cases) EXPECT_EQ(EndsWithWholeSet(c.text.data(), c.text.size()), c.whole) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(EndsWithWholeSet(c.text.data(), c.text.size()), c.whole) << c.what;
   EXPECT_FALSE(EndsWithWholeSet(nullptr, 0));
 }
 

@@ -173,7 +173,8 @@ void PassListTest::everyPassLineOpensItsOwnPass() {
   QCOMPARE(rows.size(), indata->npass);
   QCOMPARE(view->passLinesDrawn(), indata->npass);
   for (int k = 0; k < rows.size(); ++k)
-    QVERIFY2((PageLineToQs(outdata, rows[k] - 1) == " ") == (k % 10 == 0), qPrintable(QString::number(k)));
+    QVERIFY2((PageLineToQs(outdata, rows[k] - 1) == " ") == (k % 10 == 0),
+             qPrintable(QString::number(k)));
   const auto startOf = [](const QString& line) { return line.section('(', 0, 0).trimmed(); };
   for (int k : {4, 119, 120, 124, int(rows.size()) - 1}) {
     sp->onExec([&](QDialog&) {

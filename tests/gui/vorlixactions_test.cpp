@@ -232,7 +232,8 @@ void ActionsTest::whatsThisNamesTheIridiumFile() {
 // The help states the units the Delta-V dialog takes and the columns the
 // G-Track block holds (time, longitude, latitude, height).
 void ActionsTest::helpNamesWhatTheProgramTakesAndWrites_data() {
-  QTest::addColumn<QString>("source");  // an entry's What's This (see below); "help": the quick help
+  // source: an entry's What's This (see below); "help": the quick help
+  QTest::addColumn<QString>("source");
   QTest::addColumn<QString>("says");
   QTest::addColumn<QString>("never");
   QTest::newRow("Delta-V entry") << "delta-v" << "velocity change in m/sec" << "km/s";

@@ -992,8 +992,8 @@ class ListsTest : public QObject {
     view->vFileSave();
     QCOMPARE(sp->boxes.last().text,
              "Saved on File " + file +
-                 "\n\nIt received the pass list of NOAA 19, the prime satellite, not that of " + iss +
-                 " shown.");
+                 "\n\nIt received the pass list of NOAA 19, the prime satellite, not that of " +
+                 iss + " shown.");
     // two sets of one name (rocket bodies, debris): their numbers tell them apart
     {
       Keep<char[SATNAME_SIZE]> name(indata->satname[1]);
